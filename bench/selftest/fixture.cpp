@@ -1,0 +1,68 @@
+// Windows that look like a start-up in different states, to check that the
+// first-frame detector fires on page text and only on page text.
+//   fixture text      dark page with a heading (fires)
+//   fixture blank     dark page, nothing on it (must not fire)
+//   fixture white     web view with its default white background (must not fire)
+//   fixture flat      plain window filled with one dark grey, no web view (must not fire)
+//   fixture late MS   dark blank page; the heading is added MS ms after start
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kHead =
+    "<!doctype html><html><head><meta charset='utf-8'><style>"
+    "html,body{margin:0;height:100%;background:#161826;color:#e8e9f3;font-family:sans-serif}"
+    "h1{margin:200px;font-size:32px}</style></head><body>";
+
+gboolean add_heading(gpointer view) {
+  webkit_web_view_evaluate_javascript(
+      WEBKIT_WEB_VIEW(view),
+      "document.body.insertAdjacentHTML('beforeend', '<h1>Late heading</h1>')", -1, nullptr,
+      nullptr, nullptr, nullptr, nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  const char* mode = argc > 1 ? argv[1] : "";
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 860);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  if (std::strcmp(mode, "flat") == 0) {
+    GtkWidget* area = gtk_drawing_area_new();
+    g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
+                       cairo_set_source_rgb(cr, 0x35 / 255.0, 0x35 / 255.0, 0x35 / 255.0);
+                       cairo_paint(cr);
+                       return TRUE;
+                     }),
+                     nullptr);
+    gtk_container_add(GTK_CONTAINER(window), area);
+  } else {
+    GtkWidget* view = webkit_web_view_new();
+    gtk_container_add(GTK_CONTAINER(window), view);
+    GString* page = g_string_new(nullptr);
+    if (std::strcmp(mode, "white") == 0) {
+      g_string_append(page, "<!doctype html><html><body></body></html>");
+    } else {
+      g_string_append(page, kHead);
+      if (std::strcmp(mode, "text") == 0) g_string_append(page, "<h1>Page heading</h1>");
+      g_string_append(page, "</body></html>");
+    }
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page->str, nullptr);
+    g_string_free(page, TRUE);
+    if (std::strcmp(mode, "late") == 0 && argc > 2)
+      g_timeout_add(static_cast<guint>(std::atoi(argv[2])), add_heading, view);
+  }
+
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,3 @@
+import { lazyPage } from '../core/shell';
+
+export const AdminPage = lazyPage(() => import('./admin-page'));

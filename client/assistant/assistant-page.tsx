@@ -1,0 +1,5 @@
+import { PagePlaceholder } from '../core/shell';
+
+export default function AssistantPage() {
+  return <PagePlaceholder />;
+}

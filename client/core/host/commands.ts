@@ -1,0 +1,86 @@
+// Host command table as seen from the page: argument and result types per command,
+// with a shape check for each result (the host's JSON is read, never trusted blindly).
+
+export type NotificationPermission = 'granted' | 'denied' | 'default';
+export type FocusWidgetAction = 'open' | 'seal' | 'abort' | 'hide';
+
+export interface AppInfo {
+  name: string;
+  version: string;
+}
+
+export interface WindowState {
+  focused: boolean;
+  visible: boolean;
+  width: number;
+  height: number;
+}
+
+type NoArgs = Record<string, never>;
+
+export interface HostCommands {
+  read_session: { args: NoArgs; result: string | null };
+  write_session: { args: { value: string }; result: null };
+  delete_session: { args: NoArgs; result: null };
+  schedule_focus: { args: { deadline: number | null }; result: null };
+  set_focus_widget: { args: { active: boolean }; result: null };
+  focus_widget_action: { args: { action: FocusWidgetAction }; result: null };
+  start_window_drag: { args: NoArgs; result: null };
+  restart_app: { args: NoArgs; result: null };
+  open_external: { args: { url: string }; result: null };
+  notification_permission: { args: NoArgs; result: NotificationPermission };
+  request_notification_permission: { args: NoArgs; result: 'granted' | 'denied' };
+  show_notification: { args: { title: string; body: string }; result: null };
+  app_info: { args: NoArgs; result: AppInfo };
+  window_state: { args: NoArgs; result: WindowState };
+}
+
+export type HostCommand = keyof HostCommands;
+export type CommandArgs<C extends HostCommand> = HostCommands[C]['args'];
+export type CommandResult<C extends HostCommand> = HostCommands[C]['result'];
+
+type ResultCheck<C extends HostCommand> = (value: unknown) => value is CommandResult<C>;
+
+const isNull = (value: unknown): value is null => value === null;
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+const isOneOf =
+  <T extends string>(...options: readonly T[]) =>
+  (value: unknown): value is T =>
+    typeof value === 'string' && (options as readonly string[]).includes(value);
+
+export const resultChecks: { [C in HostCommand]: ResultCheck<C> } = {
+  read_session: (value): value is string | null => value === null || typeof value === 'string',
+  write_session: isNull,
+  delete_session: isNull,
+  schedule_focus: isNull,
+  set_focus_widget: isNull,
+  focus_widget_action: isNull,
+  start_window_drag: isNull,
+  restart_app: isNull,
+  open_external: isNull,
+  notification_permission: isOneOf('granted', 'denied', 'default'),
+  request_notification_permission: isOneOf('granted', 'denied'),
+  show_notification: isNull,
+  app_info: (value): value is AppInfo =>
+    isObject(value) && typeof value.name === 'string' && typeof value.version === 'string',
+  window_state: (value): value is WindowState =>
+    isObject(value) &&
+    typeof value.focused === 'boolean' &&
+    typeof value.visible === 'boolean' &&
+    typeof value.width === 'number' &&
+    typeof value.height === 'number',
+};
+
+/** Host events and their payloads. */
+export interface HostEvents {
+  'focus-widget:action': string;
+  'window:focus': { focused: boolean };
+}
+
+export type HostEvent = keyof HostEvents;
+
+export const payloadChecks: { [E in HostEvent]: (value: unknown) => value is HostEvents[E] } = {
+  'focus-widget:action': (value): value is string => typeof value === 'string',
+  'window:focus': (value): value is { focused: boolean } => isObject(value) && typeof value.focused === 'boolean',
+};

@@ -1,0 +1,67 @@
+import { useCallback, useRef, useState } from 'react';
+import { Ellipsis } from 'lucide-react';
+import { MoreSheet } from './more-sheet';
+import { go } from './navigation';
+import { BOTTOM_ENTRIES, moreEntries } from './nav-entries';
+import type { PageId } from './pages';
+import './bottom-nav.css';
+
+interface Props {
+  current: PageId;
+  consoleAccess: boolean;
+  onSignOut: () => void;
+}
+
+export function BottomNav({ current, consoleAccess, onSignOut }: Props) {
+  const [sheetOpen, setSheetOpen] = useState(false);
+  const moreButton = useRef<HTMLButtonElement>(null);
+  const closeSheet = useCallback(() => setSheetOpen(false), []);
+  const more = moreEntries(consoleAccess);
+  const moreActive = sheetOpen || more.some((entry) => entry.page === current);
+
+  return (
+    <>
+      <nav className="qv-bottomnav" aria-label="Navegação inferior">
+        {BOTTOM_ENTRIES.map(({ page, label, icon: Icon }) => (
+          <button
+            key={page}
+            type="button"
+            className="qv-bottomnav-btn"
+            aria-current={page === current ? 'page' : undefined}
+            onClick={() => go(page)}
+          >
+            <Icon aria-hidden="true" size={20} />
+            <span>{label}</span>
+          </button>
+        ))}
+        <button
+          ref={moreButton}
+          type="button"
+          className={moreActive ? 'qv-bottomnav-btn qv-active' : 'qv-bottomnav-btn'}
+          aria-haspopup="dialog"
+          aria-expanded={sheetOpen}
+          onClick={() => setSheetOpen((open) => !open)}
+        >
+          <Ellipsis aria-hidden="true" size={20} />
+          <span>Mais</span>
+        </button>
+      </nav>
+      {sheetOpen ? (
+        <MoreSheet
+          entries={more}
+          current={current}
+          toggle={moreButton}
+          onChoose={(page) => {
+            setSheetOpen(false);
+            go(page);
+          }}
+          onSignOut={() => {
+            setSheetOpen(false);
+            onSignOut();
+          }}
+          onClose={closeSheet}
+        />
+      ) : null}
+    </>
+  );
+}

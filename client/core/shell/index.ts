@@ -1,0 +1,15 @@
+export { BUILD_INFO } from './build-info';
+export { Brand, BrandMark } from './brand-mark';
+export { lazyPage } from './chunk-guard';
+export { AUTH_UNAUTHORIZED, NATIVE_BACK, NATIVE_ERROR, NATIVE_PAUSE, NATIVE_RESUME } from './events';
+export { go } from './navigation';
+export { openExternal } from './open-external';
+export { PageErrorBoundary } from './page-error-boundary';
+export { PageHeader } from './page-header';
+export { PagePlaceholder } from './page-placeholder';
+export { PAGE_IDS, PAGE_TITLES, type PageId } from './pages';
+export { reportError } from './report-error';
+export { PageLoading, Spinner } from './spinner';
+export { useIsNarrow } from './use-is-narrow';
+export { useRoute } from './use-route';
+export { VersionFooter } from './version-footer';

@@ -1,0 +1,73 @@
+import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import type { ComponentType } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
+import type { NotificationPermission } from '../host';
+import { CHUNK_RELOAD_KEY, lazyPage } from './chunk-guard';
+import { PageShell } from './page-shell';
+
+let host: FakeHost | undefined;
+afterEach(() => host?.uninstall());
+
+const user = { name: '', email: 'bia@example.org' };
+
+describe('page shell', () => {
+  it('shows a page module that failed after its reload as the page error, keeping the shell', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    window.sessionStorage.setItem(CHUNK_RELOAD_KEY, '1700000000000');
+    const Broken = lazyPage(() =>
+      Promise.reject<{ default: ComponentType }>(new Error('Failed to fetch dynamically imported module')),
+    );
+    render(
+      <PageShell page="study" user={user} onSignOut={() => {}} consoleAccess={false}>
+        <Broken />
+      </PageShell>,
+    );
+    const error = await screen.findByRole('alert');
+    expect(error.textContent).toContain('Failed to fetch dynamically imported module');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Trilhas de estudo');
+    expect(screen.getByRole('navigation', { name: 'Navegação principal' })).toBeTruthy();
+  });
+
+  it('lists Console only with Console access', () => {
+    render(
+      <PageShell page="admin" user={user} onSignOut={() => {}} consoleAccess>
+        <p>console</p>
+      </PageShell>,
+    );
+    expect(screen.getByRole('link', { name: 'Console' }).getAttribute('aria-current')).toBe('page');
+    expect(screen.getByText('ADMINISTRAÇÃO')).toBeTruthy();
+  });
+
+  it('offers the notification button while the host says "default", and asks on click', async () => {
+    let current: NotificationPermission = 'default';
+    host = installFakeHost({
+      notification_permission: () => current,
+      request_notification_permission: () => {
+        current = 'granted';
+        return 'granted';
+      },
+    });
+    render(
+      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+        <p>hoje</p>
+      </PageShell>,
+    );
+    const button = await screen.findByRole('button', { name: 'Ativar notificações' });
+    await userEvent.click(button);
+    await screen.findByText('hoje');
+    expect(screen.queryByRole('button', { name: 'Ativar notificações' })).toBeNull();
+    expect(host.calls.map((call) => call.command)).toContain('request_notification_permission');
+  });
+
+  it('hides the notification button once the host says notifications are permitted', async () => {
+    host = installFakeHost({ notification_permission: () => 'granted' });
+    render(
+      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+        <p>hoje</p>
+      </PageShell>,
+    );
+    await vi.waitFor(() => expect(screen.queryByRole('button', { name: 'Ativar notificações' })).toBeNull());
+  });
+});

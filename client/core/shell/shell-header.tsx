@@ -1,0 +1,27 @@
+import { Bell } from 'lucide-react';
+import { Brand } from './brand-mark';
+import { useNotificationPermission } from './use-notification-permission';
+import { UserChip, type ShellUser } from './user-chip';
+import './shell-header.css';
+
+export function ShellHeader({ user, narrow }: { user: ShellUser; narrow: boolean }) {
+  const { permission, request } = useNotificationPermission();
+  return (
+    <header className="qv-header">
+      <Brand />
+      <span className="qv-header-spacer" />
+      {permission === 'default' ? (
+        <button
+          type="button"
+          className="n-btn n-btn-ghost qv-icon-btn"
+          title="Ativar notificações"
+          aria-label="Ativar notificações"
+          onClick={() => void request()}
+        >
+          <Bell aria-hidden="true" size={18} />
+        </button>
+      ) : null}
+      <UserChip user={user} showName={!narrow} />
+    </header>
+  );
+}

@@ -1,0 +1,50 @@
+import { LogOut } from 'lucide-react';
+import { go } from './navigation';
+import { navGroups } from './nav-entries';
+import type { PageId } from './pages';
+import { VersionFooter } from './version-footer';
+import './side-nav.css';
+
+interface Props {
+  current: PageId;
+  consoleAccess: boolean;
+  onSignOut: () => void;
+}
+
+export function SideNav({ current, consoleAccess, onSignOut }: Props) {
+  return (
+    <nav className="qv-sidenav" aria-label="Navegação principal">
+      {navGroups(consoleAccess).map((group) => (
+        <div className="qv-nav-group" key={group.caption}>
+          <p className="qv-nav-caption" aria-hidden="true">
+            {group.caption}
+          </p>
+          <ul>
+            {group.entries.map(({ page, label, icon: Icon }) => (
+              <li key={page}>
+                <a
+                  href={`#/${page}`}
+                  className="qv-nav-link"
+                  aria-current={page === current ? 'page' : undefined}
+                  onClick={(event) => {
+                    event.preventDefault();
+                    go(page);
+                  }}
+                >
+                  <Icon aria-hidden="true" size={17} />
+                  <span>{label}</span>
+                </a>
+              </li>
+            ))}
+          </ul>
+        </div>
+      ))}
+      <span className="qv-nav-spacer" />
+      <button type="button" className="n-btn n-btn-ghost qv-nav-signout" title="Sair" onClick={onSignOut}>
+        <LogOut aria-hidden="true" size={17} />
+        Sair
+      </button>
+      <VersionFooter />
+    </nav>
+  );
+}

@@ -1,0 +1,65 @@
+// Lint for the interface. Besides the TypeScript and hooks rules it enforces the
+// import direction: app → features → core, features meet only through index.ts.
+import js from '@eslint/js';
+import { createNodeResolver, importX } from 'eslint-plugin-import-x';
+import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
+import tseslint from 'typescript-eslint';
+
+const FEATURES = [
+  'game',
+  'board',
+  'study',
+  'handwriting',
+  'papers',
+  'assistant',
+  'records',
+  'integrations',
+  'admin',
+];
+
+const layerZones = [
+  // The core knows nothing above it.
+  { target: './core', from: ['./app', ...FEATURES.map((f) => `./${f}`)], message: 'core must not import app or a feature.' },
+  // Features never reach into the composition root.
+  ...FEATURES.map((f) => ({ target: `./${f}`, from: './app', message: 'a feature must not import app.' })),
+  // A feature reaches another only through that feature's index.ts.
+  ...FEATURES.flatMap((f) =>
+    FEATURES.filter((other) => other !== f).map((other) => ({
+      target: `./${f}`,
+      from: `./${other}`,
+      except: ['./index.ts'],
+      message: `import ${other} through its index.ts.`,
+    })),
+  ),
+];
+
+export default tseslint.config(
+  { ignores: ['dist/**', 'node_modules/**'] },
+  js.configs.recommended,
+  ...tseslint.configs.strict,
+  {
+    files: ['**/*.{ts,tsx}'],
+    languageOptions: { globals: globals.browser },
+    plugins: { 'import-x': importX, 'react-hooks': reactHooks },
+    settings: {
+      // no-cycle follows imports only into files it knows how to parse.
+      'import-x/extensions': ['.ts', '.tsx', '.js'],
+      'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
+      'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx', '.js'] })],
+    },
+    rules: {
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
+      '@typescript-eslint/consistent-type-imports': ['error', { fixStyle: 'inline-type-imports' }],
+      '@typescript-eslint/no-explicit-any': 'error',
+      'import-x/no-restricted-paths': ['error', { basePath: import.meta.dirname, zones: layerZones }],
+      'import-x/no-cycle': ['error', { ignoreExternal: true }],
+      'no-console': ['error', { allow: ['error', 'warn'] }],
+    },
+  },
+  {
+    files: ['vite.config.ts', 'eslint.config.js', 'scripts/**'],
+    languageOptions: { globals: globals.node },
+  },
+);

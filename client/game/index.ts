@@ -1,0 +1,4 @@
+import { lazyPage } from '../core/shell';
+
+export { GamePage } from './game-page';
+export const WishesPage = lazyPage(() => import('./wishes-page'));

@@ -1,0 +1,3 @@
+import { lazyPage } from '../core/shell';
+
+export const PapersPage = lazyPage(() => import('./papers-page'));

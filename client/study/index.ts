@@ -1,0 +1,3 @@
+import { lazyPage } from '../core/shell';
+
+export const StudyPage = lazyPage(() => import('./study-page'));

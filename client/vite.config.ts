@@ -1,0 +1,89 @@
+import { execFileSync } from 'node:child_process';
+import { defineConfig } from 'vitest/config';
+import type { Plugin } from 'vite';
+import react from '@vitejs/plugin-react';
+
+const DEFAULT_SERVICE_ORIGIN = 'http://127.0.0.1:8787';
+const DEFAULT_VERSION = '1.0.11';
+const SCRIPT_NONCE = '__SCRIPT_NONCE__';
+
+function git(args: string[]): string {
+  return execFileSync('git', args, { cwd: import.meta.dirname, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+}
+
+/** The source revision: HEAD, with "-local" when the work tree has changes; "unknown" without git. */
+function sourceRevision(): string {
+  try {
+    const head = git(['rev-parse', 'HEAD']).trim();
+    const dirty = git(['status', '--porcelain']).trim() !== '';
+    return dirty ? `${head}-local` : head;
+  } catch {
+    return 'unknown';
+  }
+}
+
+const build = {
+  version: process.env.QUORVEL_VERSION || DEFAULT_VERSION,
+  revision: sourceRevision(),
+  builtAt: new Date().toISOString(),
+  platform: 'desktop',
+} as const;
+
+const serviceOrigin = process.env.QUORVEL_SERVICE_ORIGIN || DEFAULT_SERVICE_ORIGIN;
+
+/**
+ * The host stamps a fresh nonce into every `__SCRIPT_NONCE__` of the start page and
+ * allows exactly those in script-src, so only the entry module script carries one.
+ */
+function entryScriptNonce(): Plugin {
+  return {
+    name: 'quorvel-entry-script-nonce',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(html) {
+        const entry = /<script type="module"(?![^>]*\snonce=)/g;
+        const count = html.match(entry)?.length ?? 0;
+        if (count !== 1) throw new Error(`expected one module script in index.html, found ${count}`);
+        return html.replace(entry, `<script type="module" nonce="${SCRIPT_NONCE}"`);
+      },
+    },
+  };
+}
+
+/** Writes /build.json beside the start page, with the values compiled into the code. */
+function buildInfoAsset(): Plugin {
+  return {
+    name: 'quorvel-build-info',
+    apply: 'build',
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: 'build.json', source: `${JSON.stringify(build)}\n` });
+    },
+  };
+}
+
+export default defineConfig({
+  root: import.meta.dirname,
+  publicDir: '../assets',
+  plugins: [react(), entryScriptNonce(), buildInfoAsset()],
+  define: {
+    __QUORVEL_VERSION__: JSON.stringify(build.version),
+    __QUORVEL_REVISION__: JSON.stringify(build.revision),
+    __QUORVEL_BUILT_AT__: JSON.stringify(build.builtAt),
+    __QUORVEL_SERVICE_ORIGIN__: JSON.stringify(serviceOrigin),
+  },
+  build: {
+    outDir: 'dist',
+    sourcemap: false,
+    // WebKitGTK and Chromium both know <link rel="modulepreload">.
+    modulePreload: { polyfill: false },
+    reportCompressedSize: false,
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['node_modules/**', 'dist/**'],
+    restoreMocks: true,
+    setupFiles: ['./test-setup.ts'],
+  },
+});

@@ -1,0 +1,54 @@
+# The interface build. Sets QUORVEL_CLIENT_DIST_DIR (the folder the asset
+# table is made from) and QUORVEL_CLIENT_DIST_DEPENDS (what it depends on).
+
+if(QUORVEL_CLIENT_DIST)
+  # A prebuilt folder, e.g. a small fake interface while client/ is not ready.
+  get_filename_component(QUORVEL_CLIENT_DIST_DIR "${QUORVEL_CLIENT_DIST}" ABSOLUTE)
+  if(NOT IS_DIRECTORY "${QUORVEL_CLIENT_DIST_DIR}")
+    message(FATAL_ERROR "QUORVEL_CLIENT_DIST '${QUORVEL_CLIENT_DIST}' is not a folder")
+  endif()
+  file(GLOB_RECURSE QUORVEL_CLIENT_DIST_DEPENDS CONFIGURE_DEPENDS
+       LIST_DIRECTORIES false "${QUORVEL_CLIENT_DIST_DIR}/*")
+  return()
+endif()
+
+set(client_dir "${CMAKE_SOURCE_DIR}/client")
+set(QUORVEL_CLIENT_DIST_DIR "${CMAKE_BINARY_DIR}/client-dist")
+set(client_patterns *.ts *.tsx *.css *.html *.json)
+
+# Walk client/ one level at a time so node_modules (and build output) are
+# never globbed: CONFIGURE_DEPENDS repeats these globs on every build.
+set(client_sources "")
+foreach(pattern IN LISTS client_patterns)
+  file(GLOB top_level CONFIGURE_DEPENDS LIST_DIRECTORIES false "${client_dir}/${pattern}")
+  list(APPEND client_sources ${top_level})
+endforeach()
+file(GLOB client_children LIST_DIRECTORIES true "${client_dir}/*")
+foreach(child IN LISTS client_children)
+  get_filename_component(child_name "${child}" NAME)
+  if(NOT IS_DIRECTORY "${child}" OR child_name MATCHES "^(node_modules|dist|coverage|\\..*)$")
+    continue()
+  endif()
+  foreach(pattern IN LISTS client_patterns)
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS LIST_DIRECTORIES false "${child}/${pattern}")
+    list(APPEND client_sources ${nested})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE public_assets CONFIGURE_DEPENDS LIST_DIRECTORIES false
+     "${CMAKE_SOURCE_DIR}/assets/*")
+list(APPEND client_sources ${public_assets})
+list(SORT client_sources)
+
+find_program(NPM_EXECUTABLE npm REQUIRED)
+set(client_stamp "${CMAKE_BINARY_DIR}/client-dist.stamp")
+add_custom_command(
+  OUTPUT "${client_stamp}"
+  COMMAND "${CMAKE_COMMAND}" -E env
+          "QUORVEL_SERVICE_ORIGIN=${QUORVEL_SERVICE_ORIGIN}" "QUORVEL_VERSION=${QUORVEL_VERSION}"
+          "${NPM_EXECUTABLE}" run build -- --outDir "${QUORVEL_CLIENT_DIST_DIR}" --emptyOutDir
+  COMMAND "${CMAKE_COMMAND}" -E touch "${client_stamp}"
+  WORKING_DIRECTORY "${client_dir}"
+  DEPENDS ${client_sources}
+  COMMENT "Building the interface (npm run build)"
+  VERBATIM)
+set(QUORVEL_CLIENT_DIST_DEPENDS "${client_stamp}")

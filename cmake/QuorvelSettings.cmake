@@ -1,0 +1,32 @@
+# Checks the build settings and writes them into a generated header, so the
+# host and the interface build read the same values.
+
+if(NOT QUORVEL_SERVICE_ORIGIN MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR "QUORVEL_SERVICE_ORIGIN must be an origin such as https://host[:port], "
+                      "got '${QUORVEL_SERVICE_ORIGIN}'")
+endif()
+if(NOT QUORVEL_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_-]*(\\.[A-Za-z_][A-Za-z0-9_-]*)+$")
+  message(FATAL_ERROR "QUORVEL_APP_ID must be a reverse-domain identifier, got '${QUORVEL_APP_ID}'")
+endif()
+if(NOT QUORVEL_UPDATE_ENDPOINT MATCHES "^https://[^\"\\\\ ]+$")
+  message(FATAL_ERROR "QUORVEL_UPDATE_ENDPOINT must be an https URL, got '${QUORVEL_UPDATE_ENDPOINT}'")
+endif()
+if(NOT QUORVEL_UPDATE_PUBKEY MATCHES "^[A-Za-z0-9+/=]*$")
+  message(FATAL_ERROR "QUORVEL_UPDATE_PUBKEY must be base64 text")
+endif()
+if(NOT QUORVEL_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "QUORVEL_VERSION must look like 1.2.3, got '${QUORVEL_VERSION}'")
+endif()
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(QUORVEL_DEVELOPER_EXTRAS true)
+else()
+  set(QUORVEL_DEVELOPER_EXTRAS false)
+endif()
+
+set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/build_config.hpp.in"
+               "${QUORVEL_GENERATED_DIR}/config/build_config.hpp" @ONLY)
+
+add_library(quorvel_build_config INTERFACE)
+target_include_directories(quorvel_build_config INTERFACE "${QUORVEL_GENERATED_DIR}/config")

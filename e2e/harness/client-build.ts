@@ -1,0 +1,47 @@
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { CLIENT_DIR } from "./paths.ts";
+
+export interface ClientDist {
+  dir: string;
+  /** True when this run built it (and may delete it). */
+  built: boolean;
+}
+
+/** Builds the interface for `serviceOrigin` into a fresh temporary folder. */
+export async function buildClient(serviceOrigin: string): Promise<ClientDist> {
+  if (!existsSync(join(CLIENT_DIR, "node_modules"))) {
+    throw new Error(`client has no node_modules: run "npm ci" in ${CLIENT_DIR}`);
+  }
+  const dir = mkdtempSync(join(tmpdir(), "quorvel-e2e-dist-"));
+  const child = spawn("npm", ["run", "build", "--", "--outDir", dir, "--emptyOutDir"], {
+    cwd: CLIENT_DIR,
+    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  child.stdout.on("data", (chunk: Buffer) => (output += chunk.toString()));
+  child.stderr.on("data", (chunk: Buffer) => (output += chunk.toString()));
+  const code = await new Promise<number | null>((resolve) => child.once("exit", resolve));
+  if (code !== 0) throw new Error(`client build failed (exit ${code}):\n${output}`);
+  return { dir, built: true };
+}
+
+/**
+ * A prebuilt interface is usable only when it was built for the service origin
+ * the tests run; the origin is compiled into its scripts.
+ */
+export function usePrebuiltClient(dir: string, serviceOrigin: string): ClientDist {
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`${dir} holds no index.html`);
+  const assets = join(dir, "assets");
+  const scripts = existsSync(assets) ? readdirSync(assets).filter((name) => name.endsWith(".js")) : [];
+  const mentions = scripts.some((name) => readFileSync(join(assets, name), "utf8").includes(serviceOrigin));
+  if (!mentions) {
+    throw new Error(
+      `${dir} was not built for ${serviceOrigin}; set E2E_SERVICE_ORIGIN to the origin it was built with, or unset E2E_CLIENT_DIST`,
+    );
+  }
+  return { dir, built: false };
+}

@@ -1,0 +1,147 @@
+// In-page stand-in for the desktop host, installed before any page script.
+// It answers the same {quorvel:"call"} messages the host's relay answers, with
+// the same {quorvel:"reply"} shape, so the interface runs unchanged in a plain
+// browser. Kept as plain JavaScript: it is sent to the page as text.
+//
+// config: {
+//   session: object | null        stored session (read_session answers its JSON text)
+//   notificationPermission: "granted" | "denied" | "default"
+//   permissionAnswer: "granted" | "denied"   what request_notification_permission answers
+//   answers: { [command]: {value} | {error} }  fixed answers that replace the built-in ones
+// }
+// Page-side handle: window.__fakeHost = { calls, setAnswer(command, answer), emit(name, payload) }.
+
+/* exported installQuorvelFakeHost */
+function installQuorvelFakeHost(config) {
+  "use strict";
+
+  const MAIN_ONLY = [
+    "read_session",
+    "write_session",
+    "delete_session",
+    "schedule_focus",
+    "set_focus_widget",
+    "restart_app",
+    "open_external",
+    "notification_permission",
+    "request_notification_permission",
+    "show_notification",
+  ];
+  const GRANTS = {
+    main: new Set([...MAIN_ONLY, "app_info", "window_state"]),
+    focus: new Set(["focus_widget_action", "start_window_drag", "app_info", "window_state"]),
+  };
+  // Commands whose host handlers come with later work.
+  const NOT_AVAILABLE = new Set(["schedule_focus", "set_focus_widget", "focus_widget_action", "start_window_drag"]);
+
+  const state = {
+    sessionText: config.session ? JSON.stringify(config.session) : null,
+    notificationPermission: config.notificationPermission || "default",
+    answers: Object.assign({}, config.answers),
+  };
+  const calls = [];
+
+  function fail(message) {
+    throw new Error(message);
+  }
+
+  // The host's rule: https, or http on localhost; never a user name or password.
+  function isOpenableLink(text) {
+    let url;
+    try {
+      url = new URL(text);
+    } catch {
+      return false;
+    }
+    if (url.username || url.password) return false;
+    return url.protocol === "https:" || (url.protocol === "http:" && url.hostname === "localhost");
+  }
+
+  const handlers = {
+    read_session: () => state.sessionText,
+    write_session: (args) => {
+      if (typeof args.value !== "string") fail("Malformed request");
+      state.sessionText = args.value;
+      return null;
+    },
+    delete_session: () => {
+      state.sessionText = null;
+      return null;
+    },
+    restart_app: () => null,
+    open_external: (args) => {
+      if (typeof args.url !== "string" || !isOpenableLink(args.url)) fail("Invalid external link");
+      return null;
+    },
+    notification_permission: () => state.notificationPermission,
+    request_notification_permission: () => {
+      state.notificationPermission = config.permissionAnswer || "granted";
+      return state.notificationPermission;
+    },
+    show_notification: () => {
+      if (state.notificationPermission !== "granted") fail("Notifications are not permitted");
+      return null;
+    },
+    app_info: () => ({ name: "Quorvel", version: "1.0.11" }),
+    window_state: () => ({
+      focused: document.hasFocus(),
+      visible: document.visibilityState === "visible",
+      width: window.innerWidth,
+      height: window.innerHeight,
+    }),
+  };
+
+  function answer(command, args) {
+    const label = window.__QUORVEL_WINDOW__ === "focus" ? "focus" : "main";
+    const known = command in handlers || NOT_AVAILABLE.has(command);
+    if (!known) fail("Unknown command");
+    if (!GRANTS[label].has(command)) fail("Not permitted");
+    const fixed = state.answers[command];
+    if (fixed) {
+      if ("error" in fixed) fail(fixed.error);
+      return fixed.value;
+    }
+    if (NOT_AVAILABLE.has(command)) fail("Not available");
+    return handlers[command](args);
+  }
+
+  function isCall(data) {
+    return (
+      typeof data === "object" &&
+      data !== null &&
+      data.quorvel === "call" &&
+      typeof data.id === "number" &&
+      typeof data.command === "string" &&
+      (data.args === undefined || (typeof data.args === "object" && data.args !== null && !Array.isArray(data.args)))
+    );
+  }
+
+  window.addEventListener("message", (event) => {
+    if (event.source !== window || !isCall(event.data)) return;
+    const { id, command } = event.data;
+    const args = event.data.args || {};
+    calls.push({ command, args });
+    let reply;
+    try {
+      // The real relay hands over JSON text that it parses, so nothing but JSON values crosses.
+      const value = JSON.parse(JSON.stringify(answer(command, args) ?? null));
+      reply = { quorvel: "reply", id, ok: true, value };
+    } catch (error) {
+      reply = { quorvel: "reply", id, ok: false, error: String(error && error.message ? error.message : error) };
+    }
+    // The host answers asynchronously; so does the fake.
+    setTimeout(() => window.postMessage(reply, window.location.origin), 0);
+  });
+
+  window.__QUORVEL_TEST_HOST__ = true;
+  window.__fakeHost = {
+    calls,
+    setAnswer(command, fixed) {
+      if (fixed === null) delete state.answers[command];
+      else state.answers[command] = fixed;
+    },
+    emit(name, payload) {
+      window.postMessage({ quorvel: "event", name, payload }, window.location.origin);
+    },
+  };
+}

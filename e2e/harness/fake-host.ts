@@ -1,0 +1,68 @@
+import { readFileSync } from "node:fs";
+import type { BrowserContext, Page } from "playwright-core";
+
+export interface FakeSession {
+  token: string;
+  user: { user_id: string; email: string; name: string };
+}
+
+export type FixedAnswer = { value: unknown } | { error: string };
+
+export interface FakeHostConfig {
+  /** Stored session; null or absent means signed out. */
+  session?: FakeSession | null;
+  notificationPermission?: "granted" | "denied" | "default";
+  permissionAnswer?: "granted" | "denied";
+  answers?: Record<string, FixedAnswer>;
+}
+
+export interface HostCall {
+  command: string;
+  args: Record<string, unknown>;
+}
+
+export const DEMO_SESSION: FakeSession = {
+  token: "e2e-token",
+  user: { user_id: "u-e2e-1", email: "ana.souza@example.com", name: "Ana Souza" },
+};
+
+const SOURCE = readFileSync(new URL("./fake-host.browser.js", import.meta.url), "utf8");
+
+/** Installs the fake host in every document the context opens. */
+export async function installFakeHost(context: BrowserContext, config: FakeHostConfig): Promise<void> {
+  await context.addInitScript({
+    content: `(() => {\n${SOURCE}\ninstallQuorvelFakeHost(${JSON.stringify(config)});\n})();`,
+  });
+}
+
+/** Test-side handle on the fake host of one page. */
+export class FakeHostHandle {
+  constructor(private readonly page: Page) {}
+
+  async calls(command?: string): Promise<HostCall[]> {
+    const all = await this.page.evaluate("window.__fakeHost.calls.slice()");
+    return (all as HostCall[]).filter((call) => command === undefined || call.command === command);
+  }
+
+  async setAnswer(command: string, answer: FixedAnswer | null): Promise<void> {
+    await this.page.evaluate(([c, a]) => (window as unknown as FakeHostWindow).__fakeHost.setAnswer(c, a), [
+      command,
+      answer,
+    ] as const);
+  }
+
+  /** Sends a host event to the page, as the host's relay does. */
+  async emit(name: string, payload: unknown): Promise<void> {
+    await this.page.evaluate(([n, p]) => (window as unknown as FakeHostWindow).__fakeHost.emit(n, p), [
+      name,
+      payload,
+    ] as const);
+  }
+}
+
+interface FakeHostWindow {
+  __fakeHost: {
+    setAnswer(command: string, answer: FixedAnswer | null): void;
+    emit(name: string, payload: unknown): void;
+  };
+}

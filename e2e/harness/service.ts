@@ -1,0 +1,125 @@
+import { type ChildProcess, spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { SERVICE_DIR } from "./paths.ts";
+
+const START_TIMEOUT_MS = 30_000;
+
+export interface FailureRule {
+  method?: string;
+  path: string;
+  status: number;
+  body?: unknown;
+  times?: number;
+}
+
+export interface LatencyRule {
+  method?: string;
+  path: string;
+  ms: number;
+  times?: number;
+}
+
+/**
+ * The demo service in test mode, run as its own process exactly as scripts run
+ * it. It can be stopped and started again on the same port, which is how a
+ * test takes the service away from an interface built for that origin.
+ */
+export class DemoService {
+  #child: ChildProcess | undefined;
+  #port = 0;
+  #log = "";
+
+  /** Origin the interface must be built for, e.g. http://127.0.0.1:40123. */
+  get origin(): string {
+    if (this.#port === 0) throw new Error("demo service not started");
+    return `http://127.0.0.1:${this.#port}`;
+  }
+
+  get apiBase(): string {
+    return `${this.origin}/api/v1`;
+  }
+
+  get running(): boolean {
+    return this.#child !== undefined;
+  }
+
+  /** Starts on `port`, or on a free port when 0, and waits for the listening line. */
+  async start(port = this.#port): Promise<void> {
+    if (this.#child) throw new Error("demo service already running");
+    if (!existsSync(join(SERVICE_DIR, "node_modules"))) {
+      throw new Error(`demo-service has no node_modules: run "npm ci" in ${SERVICE_DIR}`);
+    }
+    const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts", "--test", "--port", String(port)], {
+      cwd: SERVICE_DIR,
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.#child = child;
+    this.#log = "";
+    child.stdout!.setEncoding("utf8");
+    child.stderr!.setEncoding("utf8");
+    child.stderr!.on("data", (chunk: string) => (this.#log += chunk));
+
+    this.#port = await new Promise<number>((resolve, reject) => {
+      let stdout = "";
+      let listening = false;
+      const timer = setTimeout(() => {
+        child.kill("SIGKILL");
+        reject(new Error(`demo service did not start in time\n${stdout}${this.#log}`));
+      }, START_TIMEOUT_MS);
+      child.once("exit", (code) => {
+        if (this.#child === child) this.#child = undefined;
+        if (listening) return;
+        clearTimeout(timer);
+        reject(new Error(`demo service exited with ${code} before listening\n${stdout}${this.#log}`));
+      });
+      child.stdout!.on("data", (chunk: string) => {
+        stdout += chunk;
+        const match = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/m.exec(stdout);
+        if (match && !listening) {
+          listening = true;
+          clearTimeout(timer);
+          resolve(Number(match[1]));
+        }
+      });
+    });
+  }
+
+  async stop(): Promise<void> {
+    const child = this.#child;
+    if (!child) return;
+    const exited = new Promise<void>((resolve) => child.once("exit", () => resolve()));
+    child.kill("SIGTERM");
+    const timer = setTimeout(() => child.kill("SIGKILL"), 5_000);
+    await exited;
+    clearTimeout(timer);
+    this.#child = undefined;
+  }
+
+  /** Back to the seed state with no injected faults; starts the service again if a test stopped it. */
+  async reset(): Promise<void> {
+    if (!this.running) await this.start();
+    await this.#control("reset");
+  }
+
+  async setConfig(config: { signup_enabled?: boolean }): Promise<void> {
+    await this.#control("config", config);
+  }
+
+  async fail(rule: FailureRule): Promise<void> {
+    await this.#control("fail", rule);
+  }
+
+  async delay(rule: LatencyRule): Promise<void> {
+    await this.#control("latency", rule);
+  }
+
+  async #control(name: string, body: object = {}): Promise<void> {
+    const res = await fetch(`${this.origin}/__test/${name}`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify(body),
+    });
+    if (!res.ok) throw new Error(`/__test/${name} answered ${res.status}: ${await res.text()}`);
+  }
+}

@@ -1,0 +1,173 @@
+#include "application.hpp"
+
+#include <cstdlib>
+
+#include "asset_responder.hpp"
+#include "builtin_commands.hpp"
+#include "callback_guard.hpp"
+#include "content_policy.hpp"
+#include "focus_alert.hpp"
+#include "main_dispatch.hpp"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kNotificationPermissionFile = "notification-permission";
+
+std::string display_error() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || display[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+    return "Cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  }
+  return std::string("Cannot open display ") + (display != nullptr ? display : wayland);
+}
+
+}  // namespace
+
+Application::Application(AppConfig config) : m_config(std::move(config)) {}
+
+Application::~Application() { shut_down(); }
+
+Result<int> Application::run(const std::vector<std::string>& args) {
+  // GtkApplication would call gtk_init(), which exits the process without a
+  // display; check first so start-up fails with our own message.
+  if (gtk_init_check(nullptr, nullptr) == FALSE) return Error{display_error()};
+  if (g_application_id_is_valid(m_config.app_id.c_str()) == FALSE) {
+    return Error{"Invalid application id " + m_config.app_id};
+  }
+
+  m_application = GObjectPtr<GtkApplication>::adopt(
+      gtk_application_new(m_config.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  GApplication* application = G_APPLICATION(m_application.get());
+  m_signals.push_back(connect_signal(application, "startup", G_CALLBACK(on_startup), this));
+  m_signals.push_back(connect_signal(application, "activate", G_CALLBACK(on_activate), this));
+  m_signals.push_back(connect_signal(application, "shutdown", G_CALLBACK(on_shutdown), this));
+
+  GError* raw_error = nullptr;
+  if (g_application_register(application, nullptr, &raw_error) == FALSE) {
+    const GErrorPtr error(raw_error);
+    return Error{std::string("Could not register the application: ") +
+                 (error ? error->message : "unknown error")};
+  }
+  if (m_start_error) return Error{*m_start_error};
+
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const int status = g_application_run(application, static_cast<int>(args.size()), argv.data());
+  if (m_start_error) return Error{*m_start_error};
+  return status;
+}
+
+void Application::on_startup(GApplication* /*application*/, gpointer self) {
+  auto* app = static_cast<Application*>(self);
+  const bool started = guard_callback("start-up", false, [&] {
+    Result<void> result = app->start_up();
+    if (!result) app->fail_start(result.error().message);
+    return true;
+  });
+  if (!started) app->fail_start("Unexpected error during start-up");
+}
+
+Result<void> Application::start_up() {
+  // 1. Shared state, before any window.
+  m_state.manage(std::make_unique<FocusAlert>());
+
+  // 2. Shell services.
+  const GCharPtr permission_file(
+      g_build_filename(m_config.data_dir.c_str(), kNotificationPermissionFile, nullptr));
+  m_services.reset(new ShellServices{
+      .link_opener = m_config.link_opener,
+      .notifier = {"Quorvel", m_config.app_id},
+      .notification_permission = NotificationPermissionStore(permission_file.get()),
+      .notification_prompt = {},
+  });
+
+  // 3. The command handler.
+  m_dispatcher = std::make_unique<CommandDispatcher>(m_config.permissions);
+  const CommandEnvironment environment{
+      .services = *m_services,
+      .version = m_config.version,
+      .request_restart = [this] { request_restart(); },
+  };
+  register_app_commands(*m_dispatcher, environment);
+  register_shell_commands(*m_dispatcher, environment);
+  for (auto& [name, handler] : m_config.extra_commands) m_dispatcher->add(name, handler);
+
+  // The web context every window shares, serving the asset table.
+  const NotificationPermissionStore* store = &m_services->notification_permission;
+  auto notification_permission = [store] { return store->load(); };
+  Result<std::unique_ptr<WebContext>> context = WebContext::create({
+      .data_dir = m_config.data_dir,
+      .cache_dir = m_config.cache_dir,
+      .responder =
+          AssetResponder(m_config.assets, ContentPolicy::for_interface(m_config.service_origin)),
+      .notification_permission = notification_permission,
+  });
+  if (!context) return context.error();
+  m_web_context = std::move(context).value();
+  m_windows = std::make_unique<WindowManager>(
+      m_application.get(),
+      ViewEnvironment{.context = m_web_context->get(),
+                      .link_opener = *m_services->link_opener,
+                      .notification_permission = notification_permission,
+                      .developer_extras = m_config.developer_extras},
+      *m_dispatcher);
+  return {};
+}
+
+void Application::on_activate(GApplication* /*application*/, gpointer self) {
+  auto* app = static_cast<Application*>(self);
+  guard_callback("activate", [&] { app->activate(); });
+}
+
+// 4. The main window; a later activation (a second launch) brings it back.
+void Application::activate() {
+  if (m_start_error || !m_windows) return;
+  if (AppWindow* main = m_windows->find(kMainLabel)) {
+    g_debug("Activated again: presenting the main window");
+    main->present();
+    return;
+  }
+  Result<AppWindow*> main = m_windows->open(main_window_spec());
+  if (main) {
+    m_started_main_window = true;
+    return;
+  }
+  if (!m_started_main_window) {
+    fail_start(main.error().message);
+  } else {
+    g_warning("Could not reopen the main window: %s", main.error().message.c_str());
+  }
+}
+
+void Application::on_shutdown(GApplication* /*application*/, gpointer self) {
+  guard_callback("shutdown", [&] { static_cast<Application*>(self)->shut_down(); });
+}
+
+void Application::shut_down() {
+  m_windows.reset();
+  m_web_context.reset();
+  m_dispatcher.reset();
+  m_services.reset();
+}
+
+void Application::fail_start(const std::string& message) {
+  if (!m_start_error) m_start_error = message;
+  if (m_application) g_application_quit(G_APPLICATION(m_application.get()));
+}
+
+void Application::request_restart() {
+  m_restart_requested = true;
+  // Deferred, so the reply to the calling page is sent first.
+  dispatch_to_main(
+      [application = m_application] { g_application_quit(G_APPLICATION(application.get())); });
+}
+
+Result<AppWindow*> Application::open_window(const WindowSpec& spec) {
+  if (!m_windows) return Error{"The application is not running"};
+  return m_windows->open(spec);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "bridge_reply.hpp"
+#include "permission_table.hpp"
+
+namespace quorvel {
+
+class AppWindow;
+
+// One admitted call, as a handler sees it.
+struct CommandCall {
+  std::string_view label;  // the calling window
+  AppWindow& window;
+  const nlohmann::json& args;  // always an object
+  BridgeReply reply;           // answer exactly once, now or later
+};
+
+using CommandHandler = std::function<void(const CommandCall& call)>;
+
+// The command table and the bridge's gates in front of it.
+class CommandDispatcher {
+ public:
+  explicit CommandDispatcher(PermissionTable permissions) : m_permissions(std::move(permissions)) {}
+
+  void add(std::string name, CommandHandler handler);
+  // A command that is known (and permission-checked) but has no handler in
+  // this version: it answers "Not available".
+  void add_unavailable(std::string name);
+  bool knows(std::string_view name) const;
+
+  void dispatch(AppWindow& window, std::optional<std::string> message,
+                const BridgeReply& reply) const;
+
+ private:
+  PermissionTable m_permissions;
+  std::map<std::string, CommandHandler, std::less<>> m_handlers;
+  std::set<std::string, std::less<>> m_unavailable;
+};
+
+}  // namespace quorvel

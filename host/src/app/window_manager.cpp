@@ -1,0 +1,36 @@
+#include "window_manager.hpp"
+
+#include <exception>
+
+namespace quorvel {
+
+Result<AppWindow*> WindowManager::open(const WindowSpec& spec) {
+  if (spec.label.empty()) return Error{"A window needs a label"};
+  if (AppWindow* existing = find(spec.label)) return existing;
+  try {
+    auto window = std::make_unique<AppWindow>(m_application, spec, m_environment, m_dispatcher,
+                                              [this](AppWindow& destroyed) {
+                                                const std::string label = destroyed.label();
+                                                m_windows.erase(label);
+                                              });
+    AppWindow* raw = window.get();
+    m_windows.emplace(spec.label, std::move(window));
+    return raw;
+  } catch (const std::exception& error) {
+    return Error{"Could not create the window " + spec.label + ": " + error.what()};
+  }
+}
+
+AppWindow* WindowManager::find(std::string_view label) const {
+  const auto it = m_windows.find(label);
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+void WindowManager::close_all() {
+  // Destroying a window calls back into erase(); move the table out first.
+  auto windows = std::move(m_windows);
+  m_windows.clear();
+  windows.clear();
+}
+
+}  // namespace quorvel

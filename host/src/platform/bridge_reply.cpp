@@ -1,0 +1,55 @@
+#include "bridge_reply.hpp"
+
+#include <jsc/jsc.h>
+
+#include "bridge_request.hpp"
+#include "gobject_ptr.hpp"
+
+namespace quorvel {
+namespace {
+
+// The JavaScript context reply strings are made in. One for the process: a
+// JSCContext carries a whole virtual machine.
+JSCContext* reply_context() {
+  static JSCContext* context = jsc_context_new();
+  return context;
+}
+
+}  // namespace
+
+struct BridgeReply::State {
+  explicit State(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (!answered) {
+      webkit_script_message_reply_return_error_message(reply,
+                                                       std::string(bridge_error::kNoReply).c_str());
+    }
+    webkit_script_message_reply_unref(reply);
+  }
+
+  WebKitScriptMessageReply* reply;
+  bool answered = false;
+};
+
+BridgeReply::BridgeReply(WebKitScriptMessageReply* reply)
+    : m_state(std::make_shared<State>(reply)) {}
+
+void BridgeReply::ok(std::string_view json) const {
+  if (m_state->answered) return;
+  m_state->answered = true;
+  auto value =
+      GObjectPtr<JSCValue>::adopt(jsc_value_new_string(reply_context(), std::string(json).c_str()));
+  webkit_script_message_reply_return_value(m_state->reply, value.get());
+}
+
+void BridgeReply::fail(std::string_view message) const {
+  if (m_state->answered) return;
+  m_state->answered = true;
+  webkit_script_message_reply_return_error_message(m_state->reply, std::string(message).c_str());
+}
+
+bool BridgeReply::answered() const { return m_state->answered; }
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// The answer to one bridge call. Copies share one answer: the first ok() or
+// fail() wins, later ones are ignored, and when the last copy goes away
+// unanswered the page gets "No reply" — so every call is answered exactly
+// once, however a handler ends.
+class BridgeReply {
+ public:
+  explicit BridgeReply(WebKitScriptMessageReply* reply);
+
+  // Success: `json` is the JSON text of the result ("null" for no value).
+  void ok(std::string_view json) const;
+  // Failure: a short English text.
+  void fail(std::string_view message) const;
+
+  bool answered() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> m_state;
+};
+
+}  // namespace quorvel

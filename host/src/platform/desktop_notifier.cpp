@@ -1,0 +1,33 @@
+#include "desktop_notifier.hpp"
+
+#include <libnotify/notify.h>
+
+#include "gobject_ptr.hpp"
+
+namespace quorvel {
+
+DesktopNotifier::DesktopNotifier(std::string app_name, std::string desktop_entry)
+    : m_desktop_entry(std::move(desktop_entry)),
+      // Lazy: connects to the bus on the first notification.
+      m_initialized(notify_init(app_name.c_str()) != FALSE) {}
+
+DesktopNotifier::~DesktopNotifier() {
+  if (m_initialized) notify_uninit();
+}
+
+Result<void> DesktopNotifier::show(const std::string& title, const std::string& body) const {
+  if (!m_initialized) return Error{std::string(kCouldNotShowNotification)};
+  auto notification = GObjectPtr<NotifyNotification>::adopt(
+      notify_notification_new(title.c_str(), body.c_str(), nullptr));
+  notify_notification_set_hint(notification.get(), "desktop-entry",
+                               g_variant_new_string(m_desktop_entry.c_str()));
+  GError* raw_error = nullptr;
+  if (notify_notification_show(notification.get(), &raw_error) == FALSE) {
+    GErrorPtr error(raw_error);
+    g_warning("Notification failed: %s", error ? error->message : "unknown error");
+    return Error{std::string(kCouldNotShowNotification)};
+  }
+  return {};
+}
+
+}  // namespace quorvel

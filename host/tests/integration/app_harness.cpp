@@ -1,0 +1,178 @@
+#include "app_harness.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "window_spec.hpp"
+
+namespace quorvel_test {
+
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A ticking source so the blocking iteration wakes up to check the clock.
+  const guint tick = g_timeout_add(
+      10, [](gpointer) { return gboolean{G_SOURCE_CONTINUE}; }, nullptr);
+  bool ok = done();
+  while (!ok && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    ok = done();
+  }
+  g_source_remove(tick);
+  return ok;
+}
+
+void pump_for(std::chrono::milliseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  pump_until([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
+}
+
+quorvel::Result<void> RecordingLinkOpener::open(const std::string& url) {
+  if (url == failing_url) return quorvel::Error{"no browser in tests"};
+  opened.push_back(url);
+  return {};
+}
+
+AppHarness::AppHarness(quorvel::AssetTable assets, std::string ready_script)
+    : m_ready_script(std::move(ready_script)) {
+  char* root = g_dir_make_tmp("quorvel-integration-XXXXXX", nullptr);
+  m_root = root;
+  g_free(root);
+  m_data_dir = m_root / "data";
+
+  m_config = quorvel::default_app_config(assets);
+  // A unique id: parallel test processes must not find each other on the bus.
+  m_config.app_id = "app.quorvel.IntegrationTest.p" + std::to_string(getpid());
+  m_config.data_dir = m_data_dir.string();
+  m_config.cache_dir = (m_root / "cache").string();
+  m_config.link_opener = m_links;
+  m_config.permissions.grant("probe", "main");
+  m_config.extra_commands.emplace_back("probe",
+                                       [count = m_probe_calls](const quorvel::CommandCall& call) {
+                                         ++*count;
+                                         call.reply.ok("\"probed\"");
+                                       });
+}
+
+AppHarness::~AppHarness() {
+  m_app.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(m_root, ignored);
+}
+
+quorvel::Result<int> AppHarness::run(const std::function<void()>& body) {
+  m_app = std::make_unique<quorvel::Application>(m_config);
+  const auto start = [this, &body] {
+    WebKitWebView* main = view("main");
+    if (main == nullptr || !wait_for_page(main)) {
+      ADD_FAILURE() << "the main window's page did not load";
+    } else {
+      body();
+    }
+    if (!m_keep_running) quit();
+  };
+  const auto* start_ptr = &start;
+  const guint idle = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) {
+        (*static_cast<const decltype(start)*>(data))();
+        return gboolean{G_SOURCE_REMOVE};
+      },
+      const_cast<void*>(static_cast<const void*>(start_ptr)), nullptr);
+  const guint watchdog = g_timeout_add_seconds(
+      60,
+      [](gpointer self) {
+        ADD_FAILURE() << "the test did not finish in time";
+        static_cast<AppHarness*>(self)->quit();
+        return gboolean{G_SOURCE_REMOVE};
+      },
+      this);
+
+  quorvel::Result<int> result = m_app->run({"quorvel-integration-tests"});
+  g_source_remove(watchdog);
+  if (GSource* pending = g_main_context_find_source_by_id(nullptr, idle)) g_source_destroy(pending);
+  return result;
+}
+
+void AppHarness::quit() {
+  if (m_app && m_app->gtk_application() != nullptr) {
+    g_application_quit(G_APPLICATION(m_app->gtk_application()));
+  }
+}
+
+WebKitWebView* AppHarness::view(const std::string& label) {
+  if (!m_app || m_app->windows() == nullptr) return nullptr;
+  quorvel::AppWindow* window = m_app->windows()->find(label);
+  return window != nullptr ? window->view() : nullptr;
+}
+
+WebKitWebView* AppHarness::open_window(const std::string& label) {
+  quorvel::WindowSpec spec{.label = label, .title = "Sessão de foco", .width = 460, .height = 64};
+  auto window = m_app->open_window(spec);
+  if (!window.ok()) {
+    ADD_FAILURE() << window.error().message;
+    return nullptr;
+  }
+  WebKitWebView* opened = (*window)->view();
+  if (!wait_for_page(opened)) ADD_FAILURE() << "the page of window " << label << " did not load";
+  return opened;
+}
+
+bool AppHarness::wait_for_page(WebKitWebView* view) {
+  return pump_until([&] {
+    if (webkit_web_view_is_loading(view)) return false;
+    auto ready = js(view, m_ready_script);
+    return ready.ok() && *ready == true;
+  });
+}
+
+quorvel::Result<nlohmann::json> AppHarness::js(WebKitWebView* view, const std::string& body,
+                                               const char* world) {
+  struct Outcome {
+    bool done = false;
+    std::string text;
+    std::string error;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  const std::string wrapped = "const result = await (async () => {" + body +
+                              "})();\n"
+                              "return JSON.stringify(result === undefined ? null : result);";
+  webkit_web_view_call_async_javascript_function(
+      view, wrapped.c_str(), -1, nullptr, world, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Outcome>> holder(
+            static_cast<std::shared_ptr<Outcome>*>(data));
+        Outcome& out = **holder;
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
+        if (value != nullptr) {
+          char* text = jsc_value_to_string(value);
+          out.text = text != nullptr ? text : "null";
+          g_free(text);
+          g_object_unref(value);
+        } else {
+          out.error = error != nullptr ? error->message : "unknown error";
+          if (error != nullptr) g_error_free(error);
+        }
+        out.done = true;
+      },
+      new std::shared_ptr<Outcome>(outcome));
+  if (!pump_until([&] { return outcome->done; }, 20s)) return quorvel::Error{"script timed out"};
+  if (!outcome->error.empty()) return quorvel::Error{outcome->error};
+  return nlohmann::json::parse(outcome->text);
+}
+
+nlohmann::json AppHarness::call(WebKitWebView* view, const std::string& command,
+                                const nlohmann::json& args, int timeout_ms) {
+  const std::string body = "return await window.harness.call(" + nlohmann::json(command).dump() +
+                           ", " + args.dump() + ", " + std::to_string(timeout_ms) + ");";
+  auto reply = js(view, body);
+  if (!reply.ok()) {
+    ADD_FAILURE() << command << ": " << reply.error().message;
+    return nullptr;
+  }
+  return *reply;
+}
+
+}  // namespace quorvel_test

@@ -1,0 +1,248 @@
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app_harness.hpp"
+
+namespace quorvel_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string error_of(const nlohmann::json& reply) {
+  return reply.value("ok", true) ? "<no error>" : reply.value("error", "<none>");
+}
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void store_permission(const AppHarness& harness, const char* value) {
+  fs::create_directories(harness.data_dir());
+  std::ofstream(harness.data_dir() / "notification-permission") << value;
+}
+
+// The question dialog, once it is on screen.
+GtkDialog* find_prompt() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkDialog* found = nullptr;
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      found = GTK_DIALOG(item->data);
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+std::string button_label(GtkDialog* dialog, GtkResponseType response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  return button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : "<none>";
+}
+
+// Owns org.freedesktop.Notifications on the test's session bus.
+class FakeNotificationServer {
+ public:
+  explicit FakeNotificationServer(fs::path log) : m_log(std::move(log)) {
+    const char* argv[] = {"/usr/bin/python3", QUORVEL_FAKE_NOTIFICATION_SERVER, m_log.c_str(),
+                          nullptr};
+    GError* error = nullptr;
+    if (g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                      nullptr, nullptr, &m_pid, &error) == FALSE) {
+      ADD_FAILURE() << "could not start the fake server: " << error->message;
+      g_error_free(error);
+    }
+  }
+  FakeNotificationServer(const FakeNotificationServer&) = delete;
+  FakeNotificationServer& operator=(const FakeNotificationServer&) = delete;
+  ~FakeNotificationServer() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    g_spawn_close_pid(m_pid);
+  }
+
+  bool wait_until_ready() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return false;
+    const bool ready = pump_until([&] {
+      GVariant* reply = g_dbus_connection_call_sync(
+          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+          "NameHasOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
+          G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+      gboolean owned = FALSE;
+      if (reply != nullptr) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+      }
+      return owned != FALSE;
+    });
+    g_object_unref(bus);
+    return ready;
+  }
+
+  std::vector<nlohmann::json> notifications() const {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(m_log);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+ private:
+  fs::path m_log;
+  GPid m_pid = 0;
+};
+
+TEST(NotificationPermission, IsDefaultUntilTheUserAnswers) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    EXPECT_EQ(harness.call(main, "notification_permission")["value"], "default");
+    EXPECT_EQ(*harness.js(main, "return Notification.permission;"), "default");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(NotificationPermission, EngineRequestsFollowTheStoredAnswer) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    // Not asked yet: the page's own request is refused without a question.
+    EXPECT_EQ(*harness.js(main, "return await Notification.requestPermission();"), "denied");
+    EXPECT_EQ(find_prompt(), nullptr);
+    EXPECT_EQ(harness.call(main, "notification_permission")["value"], "default");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(NotificationPermission, StoredAnswerIsWhatThePageSeesFromTheStart) {
+  AppHarness harness;
+  store_permission(harness, "granted");
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    EXPECT_EQ(harness.call(main, "notification_permission")["value"], "granted");
+    EXPECT_EQ(*harness.js(main, "return Notification.permission;"), "granted");
+    EXPECT_EQ(
+        *harness.js(main,
+                    "return (await navigator.permissions.query({name: 'notifications'})).state;"),
+        "granted");
+    EXPECT_EQ(*harness.js(main, "return await Notification.requestPermission();"), "granted");
+    // Already granted: no question, the answer comes at once.
+    EXPECT_EQ(harness.call(main, "request_notification_permission")["value"], "granted");
+    EXPECT_EQ(find_prompt(), nullptr);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+struct PromptCase {
+  const char* name;
+  GtkResponseType response;
+  const char* answer;
+  const char* stored;  // the state file afterwards; nullptr: no file
+};
+
+class NotificationPrompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(NotificationPrompt, AsksInPortugueseAndRemembersTheAnswer) {
+  const PromptCase& c = GetParam();
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    ASSERT_TRUE(harness
+                    .js(main, R"(
+      window.__answers = Promise.all([
+        window.harness.call("request_notification_permission", {}, 30000),
+        window.harness.call("request_notification_permission", {}, 30000)]);)")
+                    .ok());
+    GtkDialog* dialog = nullptr;
+    ASSERT_TRUE(pump_until([&] { return (dialog = find_prompt()) != nullptr; }))
+        << "no question shown";
+    gchar* text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    EXPECT_STREQ(text, "Permitir notificações do Quorvel?");
+    g_free(text);
+    EXPECT_EQ(button_label(dialog, GTK_RESPONSE_REJECT), "Agora não");
+    EXPECT_EQ(button_label(dialog, GTK_RESPONSE_ACCEPT), "Permitir");
+    EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(dialog)));
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)),
+              harness.app().windows()->find("main")->gtk_window());
+
+    gtk_dialog_response(dialog, c.response);
+    const auto answers = harness.js(main, "return await window.__answers;");
+    ASSERT_TRUE(answers.ok()) << answers.error().message;
+    // Both waiting calls got the one answer; only one dialog was shown.
+    for (const auto& reply : *answers) EXPECT_EQ(reply["value"], c.answer) << reply.dump();
+    EXPECT_EQ(find_prompt(), nullptr);
+
+    const fs::path file = harness.data_dir() / "notification-permission";
+    if (c.stored == nullptr) {
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(read_file(file), c.stored);
+    }
+    EXPECT_EQ(harness.call(main, "notification_permission")["value"],
+              c.stored != nullptr ? c.stored : "default");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NotificationPrompt,
+    testing::Values(PromptCase{"allow", GTK_RESPONSE_ACCEPT, "granted", "granted"},
+                    PromptCase{"not_now", GTK_RESPONSE_REJECT, "denied", "denied"},
+                    PromptCase{"dismissed", GTK_RESPONSE_DELETE_EVENT, "denied", nullptr}),
+    [](const testing::TestParamInfo<PromptCase>& prompt) { return prompt.param.name; });
+
+TEST(ShowNotification, NeedsPermissionAndValidArguments) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", "x"}})),
+              "Notifications are not permitted");
+    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"body", "x"}})),
+              "Invalid arguments");
+    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", 3}})),
+              "Invalid arguments");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(ShowNotification, FailsPlainlyWithoutANotificationService) {
+  AppHarness harness;
+  store_permission(harness, "granted");
+  const auto result = harness.run([&] {
+    EXPECT_EQ(error_of(harness.call(harness.view("main"), "show_notification", {{"title", "Oi"}})),
+              "Could not show the notification");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(ShowNotification, ReachesTheDesktopNotificationService) {
+  AppHarness harness;
+  store_permission(harness, "granted");
+  FakeNotificationServer server(harness.data_dir().parent_path() / "notifications.jsonl");
+  ASSERT_TRUE(server.wait_until_ready()) << "the fake notification service did not start";
+  const auto result = harness.run([&] {
+    const auto reply =
+        harness.call(harness.view("main"), "show_notification",
+                     {{"title", "Sessão de foco"}, {"body", "Seu tempo de foco terminou."}});
+    EXPECT_EQ(reply["ok"], true) << reply.dump();
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  const auto sent = server.notifications();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(sent[0]["summary"], "Sessão de foco");
+  EXPECT_EQ(sent[0]["body"], "Seu tempo de foco terminou.");
+  EXPECT_EQ(sent[0]["app_name"], "Quorvel");
+  EXPECT_EQ(sent[0]["desktop_entry"], harness.config().app_id);
+}
+
+}  // namespace
+}  // namespace quorvel_test

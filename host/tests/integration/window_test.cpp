@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_harness.hpp"
+
+namespace quorvel_test {
+namespace {
+
+TEST(MainWindow, LoadsTheStartPageFromTheTableUnderItsPolicy) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    EXPECT_STREQ(webkit_web_view_get_uri(main), "quorvel://localhost/index.html");
+    // The stamped nonce lets the marked inline script run; the policy header
+    // keeps the unmarked one out.
+    EXPECT_EQ(*harness.js(main, "return window.inlineWithNonce === true;"), true);
+    EXPECT_EQ(*harness.js(main, "return window.inlineWithoutNonce === undefined;"), true);
+
+    const auto fetched = harness.js(main, R"(
+      const read = async (path) => {
+        const response = await fetch(path);
+        return { status: response.status, type: response.headers.get("content-type"),
+                 policy: response.headers.get("content-security-policy"),
+                 body: await response.text() };
+      };
+      return { game: await read("/game"), missing: await read("/assets/missing.js"),
+               css: await read("/assets/style.css"), again: await read("/") };)");
+    ASSERT_TRUE(fetched.ok()) << fetched.error().message;
+    const auto& pages = *fetched;
+    for (const char* key : {"game", "missing"}) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(pages[key]["status"], 200);
+      EXPECT_EQ(pages[key]["type"], "text/html; charset=utf-8");
+      EXPECT_NE(pages[key]["body"].get<std::string>().find("<title>Fixture start page</title>"),
+                std::string::npos);
+      EXPECT_NE(pages[key]["policy"].get<std::string>().find("script-src 'self' 'nonce-"),
+                std::string::npos);
+    }
+    EXPECT_NE(pages["game"]["policy"], pages["again"]["policy"]) << "nonces must be fresh";
+    EXPECT_EQ(pages["css"]["type"], "text/css; charset=utf-8");
+    EXPECT_EQ(pages["css"]["policy"], nullptr);
+    EXPECT_EQ(pages["css"]["body"], "body { color: #eee; }\n");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(MainWindow, TitleFollowsThePageAndFallsBackToQuorvel) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    GtkWindow* window = harness.app().windows()->find("main")->gtk_window();
+    EXPECT_TRUE(pump_until(
+        [&] { return std::string(gtk_window_get_title(window)) == "Fixture start page"; }));
+    webkit_web_view_load_uri(main, "quorvel://localhost/untitled.html");
+    ASSERT_TRUE(harness.wait_for_page(main));
+    EXPECT_TRUE(pump_until([&] { return std::string(gtk_window_get_title(window)) == "Quorvel"; }))
+        << gtk_window_get_title(window);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(MainWindow, OpensAtItsSizeAndKeepsItsMinimum) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    GtkWindow* window = harness.app().windows()->find("main")->gtk_window();
+    WebKitWebView* main = harness.view("main");
+    EXPECT_EQ(*harness.js(main, "return [window.innerWidth, window.innerHeight];"),
+              nlohmann::json({1280, 860}));
+    GdkRGBA background{};
+    webkit_web_view_get_background_color(main, &background);
+    const auto byte = [](double channel) { return static_cast<int>(channel * 255 + 0.5); };
+    EXPECT_EQ(std::vector<int>({byte(background.red), byte(background.green), byte(background.blue),
+                                byte(background.alpha)}),
+              std::vector<int>({0x16, 0x18, 0x26, 0xFF}));
+
+    gtk_window_resize(window, 200, 200);
+    int width = 0;
+    int height = 0;
+    pump_until([&] {
+      gtk_window_get_size(window, &width, &height);
+      return width < 1280;
+    });
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 600);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+TEST(WindowLifetime, ClosingMainWhileAnotherWindowLivesKeepsTheAppRunning) {
+  AppHarness harness;
+  bool survived = false;
+  bool last_window_closed = false;
+  harness.keep_running_after_body();
+  const auto result = harness.run([&] {
+    ASSERT_NE(harness.open_window("focus"), nullptr);
+    harness.app().windows()->find("main")->close();
+    // Checked from the outer loop: had closing "main" ended the application,
+    // run() would have returned before this fires.
+    g_timeout_add(
+        700,
+        [](gpointer data) {
+          auto* state = static_cast<std::pair<AppHarness*, std::pair<bool*, bool*>>*>(data);
+          AppHarness& h = *state->first;
+          *state->second.first = h.app().windows()->find("main") == nullptr &&
+                                 h.app().windows()->find("focus") != nullptr;
+          *state->second.second = true;
+          h.app().windows()->find("focus")->close();
+          delete state;
+          return gboolean{G_SOURCE_REMOVE};
+        },
+        new std::pair<AppHarness*, std::pair<bool*, bool*>>(&harness,
+                                                            {&survived, &last_window_closed}));
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  EXPECT_TRUE(survived);
+  // And closing the last window ended run() on its own.
+  EXPECT_TRUE(last_window_closed);
+  EXPECT_EQ(*result, 0);
+}
+
+TEST(WindowEvents, FocusChangesReachThePage) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    GtkWindow* main_window = harness.app().windows()->find("main")->gtk_window();
+    ASSERT_TRUE(pump_until([&] { return gtk_window_is_active(main_window) != FALSE; }))
+        << "the main window never became active";
+    ASSERT_NE(harness.open_window("focus"), nullptr);
+    harness.app().windows()->find("focus")->present();
+    const auto lost = harness.js(main, R"(
+      const event = await window.harness.waitForEvent(
+          "window:focus", 5000, (payload) => payload.focused === false);
+      return event ?? null;)");
+    ASSERT_TRUE(lost.ok()) << lost.error().message;
+    EXPECT_EQ(*lost, nlohmann::json({{"name", "window:focus"}, {"payload", {{"focused", false}}}}));
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+}  // namespace
+}  // namespace quorvel_test
