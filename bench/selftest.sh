@@ -53,7 +53,7 @@ done
 for case in "blank 161826" "white ffffff" "flat 353535"; do
   set -- $case
   rm -f "$SHOT"
-  if $FF --settle-ms 0 --timeout-ms 6000 --ppm "$SHOT" -- "$FIX" "$1" >/dev/null 2>&1; then
+  if $FF --settle-ms 0 --timeout-ms 8000 --ppm "$SHOT" -- "$FIX" "$1" >/dev/null 2>&1; then
     fail "$1: fired on a window without text"
   elif [ ! -s "$SHOT" ]; then
     fail "$1: no frame saved"

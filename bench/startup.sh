@@ -45,17 +45,18 @@ if [ "$INNER" = 1 ]; then
 
   # One measured start of program $1 (label) = $2 (path); $3 = run index.
   measure() {
-    local label=$1 prog=$2 run=$3 extra=()
-    if [ "$SHOTS" = 1 ] || [ "$run" = 1 ]; then
-      extra=(--ppm "$OUT/frame-$label-$run.ppm")
-    fi
+    local label=$1 prog=$2 run=$3
+    local frame=$OUT/frame-$label-$run.ppm
     echo "== $label run $run" >>"$LOG"
     local json
-    if ! json=$("$FF" --settle-ms "$SETTLE_MS" "${extra[@]}" -- "$prog" 2>>"$LOG"); then
-      echo "startup.sh: $label run $run failed; see $LOG" >&2
+    # The helper saves the detecting grab, or on failure the last grab.
+    if ! json=$("$FF" --settle-ms "$SETTLE_MS" --ppm "$frame" -- "$prog" 2>>"$LOG"); then
+      echo "startup.sh: $label run $run failed; see $LOG and ${frame%.ppm}.png" >&2
       tail -n 20 "$LOG" >&2
+      convert "$frame" "${frame%.ppm}.png" 2>/dev/null && rm -f "$frame"
       exit 1
     fi
+    if [ "$SHOTS" != 1 ] && [ "$run" != 1 ]; then rm -f "$frame"; fi
     jq -c --arg p "$label" --argjson r "$run" '{program: $p, run: $r} + .' <<<"$json" >>"$RUNS_FILE"
     printf '  %-8s run %-2s first frame %7.1f ms   footprint %6.1f MiB   PSS %6.1f MiB\n' \
       "$label" "$run" "$(jq -r .first_frame_ms <<<"$json")" \

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -6,19 +7,27 @@
 #include "process_restart.hpp"
 #include "quorvel_interface_assets.hpp"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
-  {
-    quorvel::Application app(quorvel::default_app_config(quorvel::embedded_interface_assets()));
-    const quorvel::Result<int> status = app.run(args);
-    if (!status) {
-      std::fprintf(stderr, "Could not start Quorvel: %s\n", status.error().message.c_str());
-      return 1;
-    }
-    if (!app.restart_requested()) return *status;
-  }
-  // The application has shut down and released its windows and its bus name.
-  const quorvel::Error error = quorvel::relaunch_self(args);
-  std::fprintf(stderr, "Could not restart Quorvel: %s\n", error.message.c_str());
+namespace {
+
+int fail(const char* what, const std::string& message) {
+  static_cast<void>(std::fprintf(stderr, "Could not %s Quorvel: %s\n", what, message.c_str()));
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> args(argv, argv + argc);
+    {
+      quorvel::Application app(quorvel::default_app_config(quorvel::embedded_interface_assets()));
+      const quorvel::Result<int> status = app.run(args);
+      if (!status) return fail("start", status.error().message);
+      if (!app.restart_requested()) return *status;
+    }
+    // The application has shut down and released its windows and bus name.
+    return fail("restart", quorvel::relaunch_self(args).message);
+  } catch (const std::exception& error) {
+    return fail("start", error.what());
+  }
 }

@@ -153,7 +153,7 @@ std::string cpp_literal(std::string_view text) {
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7f || c == '?') {
       char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\%03o", c);
+      static_cast<void>(std::snprintf(buffer, sizeof buffer, "\\%03o", c));
       out += buffer;
     } else {
       out += static_cast<char>(c);

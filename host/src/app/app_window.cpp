@@ -35,14 +35,17 @@ void paint_background(GtkWidget* window) {
 AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
                      const ViewEnvironment& environment, const CommandDispatcher& dispatcher,
                      std::function<void(AppWindow&)> on_destroyed)
-    : m_label(spec.label), m_default_title(spec.title), m_on_destroyed(std::move(on_destroyed)) {
+    : m_label(spec.label),
+      m_default_title(spec.title),
+      m_window(gtk_application_window_new(application)),
+      m_on_destroyed(std::move(on_destroyed)) {
   m_content_manager =
       GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   // The channel knows which window it serves: every call it receives is
   // dispatched with this window's label.
   m_bridge = std::make_unique<BridgeChannel>(
       m_content_manager.get(),
-      [this, &dispatcher](std::optional<std::string> message, BridgeReply reply) {
+      [this, &dispatcher](std::optional<std::string> message, const BridgeReply& reply) {
         dispatcher.dispatch(*this, std::move(message), reply);
       });
 
@@ -55,7 +58,6 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
   m_navigation = std::make_unique<NavigationPolicy>(m_view, environment.link_opener);
   m_permissions = std::make_unique<PermissionRequests>(m_view, environment.notification_permission);
 
-  m_window = gtk_application_window_new(application);
   paint_background(m_window);
   gtk_window_set_title(GTK_WINDOW(m_window), spec.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(m_window), spec.width, spec.height);

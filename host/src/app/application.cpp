@@ -1,7 +1,5 @@
 #include "application.hpp"
 
-#include <cstdlib>
-
 #include "asset_responder.hpp"
 #include "builtin_commands.hpp"
 #include "callback_guard.hpp"
@@ -15,8 +13,8 @@ namespace {
 constexpr const char* kNotificationPermissionFile = "notification-permission";
 
 std::string display_error() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* display = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
   if ((display == nullptr || display[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
     return "Cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set";
   }
@@ -53,6 +51,7 @@ Result<int> Application::run(const std::vector<std::string>& args) {
   if (m_start_error) return Error{*m_start_error};
 
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   const int status = g_application_run(application, static_cast<int>(args.size()), argv.data());
@@ -77,6 +76,8 @@ Result<void> Application::start_up() {
   // 2. Shell services.
   const GCharPtr permission_file(
       g_build_filename(m_config.data_dir.c_str(), kNotificationPermissionFile, nullptr));
+  // Built in place: the notifier and the prompt cannot move.
+  // NOLINTNEXTLINE(modernize-make-unique)
   m_services.reset(new ShellServices{
       .link_opener = m_config.link_opener,
       .notifier = {"Quorvel", m_config.app_id},

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 
 namespace quorvel {
 
@@ -13,10 +13,10 @@ Error relaunch_self(const std::vector<std::string>& args) {
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  std::fflush(nullptr);
+  static_cast<void>(std::fflush(nullptr));
   // /proc/self/exe still names the right file if the binary was moved.
   execv("/proc/self/exe", argv.data());
-  return Error{std::string("Could not start a new copy: ") + std::strerror(errno)};
+  return Error{"Could not start a new copy: " + std::generic_category().message(errno)};
 }
 
 }  // namespace quorvel

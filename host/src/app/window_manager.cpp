@@ -10,6 +10,9 @@ Result<AppWindow*> WindowManager::open(const WindowSpec& spec) {
   try {
     auto window = std::make_unique<AppWindow>(m_application, spec, m_environment, m_dispatcher,
                                               [this](AppWindow& destroyed) {
+                                                // A copy: erasing destroys the window that owns the
+                                                // original.
+                                                // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
                                                 const std::string label = destroyed.label();
                                                 m_windows.erase(label);
                                               });

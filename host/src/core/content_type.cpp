@@ -54,7 +54,7 @@ constexpr std::array kByMagic = {
     Mapping{std::string_view("\x00\x01\x00\x00", 4), "font/ttf"},
     Mapping{"OTTO", "font/otf"},
     Mapping{"%PDF-", "application/pdf"},
-    Mapping{std::string_view("\x00asm", 4), "application/wasm"},
+    Mapping{std::string_view("\0asm", 4), "application/wasm"},
     Mapping{"ID3", "audio/mpeg"},
     Mapping{"OggS", "audio/ogg"},
 };

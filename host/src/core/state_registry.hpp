@@ -32,7 +32,7 @@ class StateRegistry {
 
  private:
   [[noreturn]] static void fatal(const char* what, const char* type) {
-    std::fprintf(stderr, "quorvel: shared state %s %s\n", type, what);
+    static_cast<void>(std::fprintf(stderr, "quorvel: shared state %s %s\n", type, what));
     std::abort();
   }
 

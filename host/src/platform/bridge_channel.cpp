@@ -1,14 +1,15 @@
 #include "bridge_channel.hpp"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bridge_request.hpp"
 #include "callback_guard.hpp"
 
-// The relay's source, embedded at build time from bridge_relay.js.
+// The relay's source, embedded at build time from bridge_relay.js and
+// NUL-terminated there.
 extern "C" const char quorvel_bridge_relay_js[];
-extern "C" const char quorvel_bridge_relay_js_end[];
 
 namespace quorvel {
 namespace {
@@ -16,11 +17,8 @@ namespace {
 constexpr const char* kEmitBody = "window.__quorvelRelay.emit(name, payload);";
 
 void add_relay_script(WebKitUserContentManager* manager) {
-  const std::string source(
-      quorvel_bridge_relay_js,
-      static_cast<std::size_t>(quorvel_bridge_relay_js_end - quorvel_bridge_relay_js));
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      quorvel_bridge_relay_js, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
@@ -33,8 +31,10 @@ BridgeChannel::BridgeChannel(WebKitUserContentManager* manager, CallHandler on_c
   // Connect before registering, so no message can arrive unheard.
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   m_signal = connect_signal(manager, signal.c_str(), G_CALLBACK(on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
-                                                                         kBridgeWorld);
+  if (webkit_user_content_manager_register_script_message_handler_with_reply(
+          manager, kBridgeHandler, kBridgeWorld) == FALSE) {
+    throw std::runtime_error("the bridge handler is already registered");
+  }
   add_relay_script(manager);
 }
 

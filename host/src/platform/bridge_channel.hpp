@@ -28,6 +28,7 @@ class BridgeChannel {
   // not carry a string. The handler must answer through `reply`.
   using CallHandler = std::function<void(std::optional<std::string> message, BridgeReply reply)>;
 
+  // Throws std::runtime_error when the manager already has a bridge.
   BridgeChannel(WebKitUserContentManager* manager, CallHandler on_call);
   BridgeChannel(const BridgeChannel&) = delete;
   BridgeChannel& operator=(const BridgeChannel&) = delete;

@@ -11,7 +11,9 @@ namespace {
 // The JavaScript context reply strings are made in. One for the process: a
 // JSCContext carries a whole virtual machine.
 JSCContext* reply_context() {
-  static JSCContext* context = jsc_context_new();
+  // Only the main thread makes replies; the context stays for the process.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+  static JSCContext* const context = jsc_context_new();
   return context;
 }
 

@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-DesktopNotifier::DesktopNotifier(std::string app_name, std::string desktop_entry)
+DesktopNotifier::DesktopNotifier(const std::string& app_name, std::string desktop_entry)
     : m_desktop_entry(std::move(desktop_entry)),
       // Lazy: connects to the bus on the first notification.
       m_initialized(notify_init(app_name.c_str()) != FALSE) {}

@@ -14,7 +14,7 @@ class DesktopNotifier {
  public:
   // `app_name` is what the notification server shows; `desktop_entry` ties
   // notifications to the app's desktop file (the app id).
-  DesktopNotifier(std::string app_name, std::string desktop_entry);
+  DesktopNotifier(const std::string& app_name, std::string desktop_entry);
   DesktopNotifier(const DesktopNotifier&) = delete;
   DesktopNotifier& operator=(const DesktopNotifier&) = delete;
   ~DesktopNotifier();

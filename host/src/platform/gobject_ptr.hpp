@@ -28,8 +28,14 @@ class GObjectPtr {
     if (m_object != nullptr) g_object_ref(m_object);
   }
   GObjectPtr(GObjectPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-  GObjectPtr& operator=(GObjectPtr other) noexcept {
-    std::swap(m_object, other.m_object);
+  GObjectPtr& operator=(const GObjectPtr& other) {
+    GObjectPtr copy(other);
+    std::swap(m_object, copy.m_object);
+    return *this;
+  }
+  GObjectPtr& operator=(GObjectPtr&& other) noexcept {
+    GObjectPtr moved(std::move(other));
+    std::swap(m_object, moved.m_object);
     return *this;
   }
   ~GObjectPtr() { reset(); }

@@ -12,6 +12,11 @@ inline constexpr std::string_view kCouldNotOpenLink = "Could not open the link";
 // Hands a URL to something outside the app (the system browser).
 class LinkOpener {
  public:
+  LinkOpener() = default;
+  LinkOpener(const LinkOpener&) = delete;
+  LinkOpener& operator=(const LinkOpener&) = delete;
+  LinkOpener(LinkOpener&&) = delete;
+  LinkOpener& operator=(LinkOpener&&) = delete;
   virtual ~LinkOpener() = default;
   virtual Result<void> open(const std::string& url) = 0;
 };

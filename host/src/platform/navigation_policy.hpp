@@ -15,6 +15,7 @@ class NavigationPolicy {
   NavigationPolicy(WebKitWebView* view, LinkOpener& opener);
   NavigationPolicy(const NavigationPolicy&) = delete;
   NavigationPolicy& operator=(const NavigationPolicy&) = delete;
+  ~NavigationPolicy() = default;
 
  private:
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,

@@ -17,6 +17,7 @@ class PermissionRequests {
   PermissionRequests(WebKitWebView* view, std::function<NotificationPermission()> notifications);
   PermissionRequests(const PermissionRequests&) = delete;
   PermissionRequests& operator=(const PermissionRequests&) = delete;
+  ~PermissionRequests() = default;
 
  private:
   static gboolean on_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);

@@ -3,7 +3,6 @@
 #include <glib/gstdio.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "app_origin.hpp"
 #include "asset_scheme.hpp"
@@ -15,7 +14,7 @@ namespace {
 Result<void> make_private_dir(const std::string& dir) {
   if (dir.empty()) return Error{"No directory given for web data"};
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
-    return Error{"Could not create " + dir + ": " + std::strerror(errno)};
+    return Error{"Could not create " + dir + ": " + g_strerror(errno)};
   }
   return {};
 }

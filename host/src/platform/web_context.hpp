@@ -30,12 +30,13 @@ class WebContext {
   static Result<std::unique_ptr<WebContext>> create(WebContextOptions options);
   WebContext(const WebContext&) = delete;
   WebContext& operator=(const WebContext&) = delete;
+  ~WebContext() = default;
 
   WebKitWebContext* get() const { return m_context.get(); }
 
  private:
   WebContext() = default;
-  static void on_initialize_notification_permissions(WebKitWebContext* context, gpointer self);
+  static void on_initialize_notification_permissions(WebKitWebContext* context, gpointer data);
 
   GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
   GObjectPtr<WebKitWebContext> m_context;

@@ -29,17 +29,22 @@ void store_permission(const AppHarness& harness, const char* value) {
   std::ofstream(harness.data_dir() / "notification-permission") << value;
 }
 
-// The question dialog, once it is on screen.
-GtkDialog* find_prompt() {
+// The question dialogs on screen.
+std::vector<GtkDialog*> visible_prompts() {
   GList* toplevels = gtk_window_list_toplevels();
-  GtkDialog* found = nullptr;
+  std::vector<GtkDialog*> found;
   for (GList* item = toplevels; item != nullptr; item = item->next) {
     if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
-      found = GTK_DIALOG(item->data);
+      found.push_back(GTK_DIALOG(item->data));
     }
   }
   g_list_free(toplevels);
   return found;
+}
+
+GtkDialog* find_prompt() {
+  const auto prompts = visible_prompts();
+  return prompts.empty() ? nullptr : prompts.front();
 }
 
 std::string button_label(GtkDialog* dialog, GtkResponseType response) {
@@ -155,15 +160,18 @@ TEST_P(NotificationPrompt, AsksInPortugueseAndRemembersTheAnswer) {
   AppHarness harness;
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
-    ASSERT_TRUE(harness
-                    .js(main, R"(
+    // Two requests, then a barrier: calls reach the host in order, so once
+    // app_info has answered, both requests are waiting on the question.
+    const auto barrier = harness.js(main, R"(
       window.__answers = Promise.all([
         window.harness.call("request_notification_permission", {}, 30000),
-        window.harness.call("request_notification_permission", {}, 30000)]);)")
-                    .ok());
-    GtkDialog* dialog = nullptr;
-    ASSERT_TRUE(pump_until([&] { return (dialog = find_prompt()) != nullptr; }))
-        << "no question shown";
+        window.harness.call("request_notification_permission", {}, 30000)]);
+      return (await window.harness.call("app_info", {})).ok;)");
+    ASSERT_TRUE(barrier.ok()) << barrier.error().message;
+    ASSERT_EQ(*barrier, true);
+    const auto prompts = visible_prompts();
+    ASSERT_EQ(prompts.size(), 1U) << "one question for both requests";
+    GtkDialog* dialog = prompts.front();
     gchar* text = nullptr;
     g_object_get(dialog, "text", &text, nullptr);
     EXPECT_STREQ(text, "Permitir notificações do Quorvel?");
@@ -177,7 +185,7 @@ TEST_P(NotificationPrompt, AsksInPortugueseAndRemembersTheAnswer) {
     gtk_dialog_response(dialog, c.response);
     const auto answers = harness.js(main, "return await window.__answers;");
     ASSERT_TRUE(answers.ok()) << answers.error().message;
-    // Both waiting calls got the one answer; only one dialog was shown.
+    // Both waiting calls got the one answer.
     for (const auto& reply : *answers) EXPECT_EQ(reply["value"], c.answer) << reply.dump();
     EXPECT_EQ(find_prompt(), nullptr);
 

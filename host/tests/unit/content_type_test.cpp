@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"webp_riff", "/img", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "image/webp"},
         Case{"woff2_magic", "/font", "wOF2\x00\x01", "font/woff2"},
         Case{"ttf_magic", "/font", std::string("\x00\x01\x00\x00\x00\x10", 6), "font/ttf"},
+        Case{"wasm_magic", "/module", std::string("\0asm\1\0\0\0", 8), "application/wasm"},
         Case{"html_doctype", "/page", "  <!DOCTYPE html><html>", "text/html"},
         Case{"svg_root", "/drawing", "<?xml version=\"1.0\"?>\n<svg xmlns=\"\"/>", "image/svg+xml"},
         Case{"utf8_text", "/LICENSE",
