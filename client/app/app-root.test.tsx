@@ -1,30 +1,72 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
-import { SessionProvider } from '../core/session';
+import { RESTORE_FAILED, SessionProvider } from '../core/session';
+import { createSessionService } from '../core/session/session-service';
+import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
 import { CHUNK_RELOAD_KEY } from '../core/shell/chunk-guard';
 import { AppRoot } from './app-root';
 
 const STORED = JSON.stringify({ token: 't-1', user: { user_id: 'u-1', email: 'ana@example.org', name: 'Ana Souza' } });
 const NOT_AVAILABLE = 'Esta página ainda não está disponível nesta versão.';
+const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
 
 let host: FakeHost | undefined;
-afterEach(() => host?.uninstall());
+afterEach(() => {
+  host?.uninstall();
+  host = undefined;
+  vi.unstubAllGlobals();
+  window.localStorage.clear();
+});
 
-function startApp(hash: string, readSession?: () => string | null) {
+/** The service's /auth endpoints, with the demo account. */
+function stubService(): FakeService {
+  const service = createFakeService({
+    'GET /auth/config': () => json(200, { signup_enabled: true }),
+    'POST /auth/login': (body) =>
+      (body as { password?: string }).password === 'segredo123'
+        ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
+        : json(401, { detail: 'E-mail ou senha incorretos.' }),
+  });
+  vi.stubGlobal('fetch', service.fetch);
+  return service;
+}
+
+/** A host whose vault keeps the session text in memory, like the real one keeps it in the secret store. */
+function hostWithVault(initial: string | null, read?: () => string | null): { vault: () => string | null } {
+  let stored = initial;
+  host = installFakeHost({
+    read_session: read ?? (() => stored),
+    write_session: ({ value }) => {
+      stored = value;
+      return null;
+    },
+    delete_session: () => {
+      stored = null;
+      return null;
+    },
+    schedule_focus: () => null,
+    notification_permission: () => 'granted',
+  });
+  return { vault: () => stored };
+}
+
+function startApp(hash: string) {
   window.location.hash = hash;
-  if (readSession) host = installFakeHost({ read_session: readSession, notification_permission: () => 'granted' });
   render(
-    <SessionProvider>
+    <SessionProvider service={createSessionService()}>
       <AppRoot />
     </SessionProvider>,
   );
 }
 
+const signInPage = () => screen.findByRole('heading', { name: SIGN_IN_HEADING });
+
 describe('app root', () => {
   it('shows the shell with the page from the fragment once the stored session is restored', async () => {
-    startApp('#/board/c-1?x=1', () => STORED);
+    hostWithVault(STORED);
+    startApp('#/board/c-1?x=1');
     expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
 
     const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
@@ -41,18 +83,78 @@ describe('app root', () => {
     expect(document.title).toBe('Notas: Quorvel');
   });
 
-  it.each<[string, (() => string | null) | undefined]>([
-    ['there is no host', undefined],
-    ['nothing is stored', () => null],
-    ['the vault fails', () => {
+  it('starts on the sign-in page with the version footer when nothing is stored', async () => {
+    stubService();
+    hostWithVault(null);
+    startApp('#/board');
+    await signInPage();
+    expect(screen.getByRole('note', { name: 'Versão do aplicativo' }).textContent).toMatch(/^v\d+\.\d+\.\d+ · .+ · /);
+    expect(screen.queryByRole('navigation')).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('cannot restore without a host, and says so above the sign-in page', async () => {
+    stubService();
+    startApp('#/board');
+    await signInPage();
+    expect(screen.getByRole('alert').textContent).toContain(RESTORE_FAILED);
+    expect(screen.queryByRole('navigation')).toBeNull();
+  });
+
+  it.each<[string, () => string | null]>([
+    ['the vault is unavailable', () => {
       throw new Error('Credential store unavailable');
     }],
     ['the stored session has no user id', () => JSON.stringify({ token: 't', user: { email: 'a@b.c' } })],
-  ])('starts signed out when %s', async (_case, readSession) => {
-    startApp('#/board', readSession);
-    expect(await screen.findByText('A entrada na conta ainda não está disponível nesta versão.')).toBeTruthy();
-    expect(screen.getByRole('note', { name: 'Versão do aplicativo' }).textContent).toMatch(/^v\d+\.\d+\.\d+ · .+ · /);
-    expect(screen.queryByRole('navigation')).toBeNull();
+  ])('shows the restore message above the sign-in page when %s; "Limpar sessão" clears it', async (_case, read) => {
+    stubService();
+    hostWithVault(STORED, read);
+    startApp('#/game');
+    await signInPage();
+    const message = screen.getByRole('alert');
+    expect(message.textContent).toContain(RESTORE_FAILED);
+    await userEvent.click(within(message).getByRole('button', { name: 'Limpar sessão' }));
+    await vi.waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+    expect(host?.calls.map((call) => call.command)).toContain('delete_session');
+  });
+
+  it('signs in through the form into the shell, saving the session, and "Sair" signs out again', async () => {
+    const service = stubService();
+    const { vault } = hostWithVault(null);
+    window.localStorage.setItem('cacada_ativa_v1', '{"cardId":"c-1"}');
+    window.localStorage.setItem('onboarding_done_v1:u-2', '1');
+    startApp('#/board');
+    await signInPage();
+
+    await userEvent.type(screen.getByLabelText('Email'), 'bia@example.org');
+    await userEvent.type(screen.getByLabelText('Senha'), 'errada');
+    await userEvent.click(screen.getByRole('button', { name: 'Entrar' }));
+    expect((await screen.findByRole('alert')).textContent).toBe('E-mail ou senha incorretos.');
+
+    await userEvent.clear(screen.getByLabelText('Senha'));
+    await userEvent.type(screen.getByLabelText('Senha'), 'segredo123');
+    await userEvent.click(screen.getByRole('button', { name: 'Entrar' }));
+    const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Tarefas');
+    expect(screen.getByText('Bia')).toBeTruthy();
+    expect(JSON.parse(vault() ?? 'null')).toEqual({
+      token: 't-2',
+      user: { user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' },
+    });
+    expect(service.requests.map((request) => request.route)).toEqual([
+      'GET /auth/config',
+      'POST /auth/login',
+      'POST /auth/login',
+    ]);
+
+    await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
+    await signInPage();
+    await vi.waitFor(() => expect(vault()).toBeNull());
+    expect(host?.calls).toContainEqual({ command: 'schedule_focus', args: { deadline: null } });
+    // The account's local data went with it; unrelated keys stay.
+    expect(window.localStorage.getItem('cacada_ativa_v1')).toBeNull();
+    expect(window.localStorage.getItem('notes_user')).toBeNull();
+    expect(window.localStorage.getItem('onboarding_done_v1:u-2')).toBe('1');
   });
 
   it('shows the connection check without a session', async () => {
@@ -61,16 +163,11 @@ describe('app root', () => {
     expect(document.title).toBe('Hoje: Quorvel');
   });
 
-  it('signs out with "Sair"', async () => {
-    startApp('#/game', () => STORED);
-    await userEvent.click(await screen.findByRole('button', { name: 'Sair' }));
-    expect(screen.getByText('A entrada na conta ainda não está disponível nesta versão.')).toBeTruthy();
-  });
-
   it('forgets an earlier module reload when it mounts', async () => {
+    stubService();
     window.sessionStorage.setItem(CHUNK_RELOAD_KEY, '1700000000000');
     startApp('#/game');
-    await screen.findByText('A entrada na conta ainda não está disponível nesta versão.');
+    await signInPage();
     expect(window.sessionStorage.getItem(CHUNK_RELOAD_KEY)).toBeNull();
   });
 });

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { SignedOutPage, useSession } from '../core/session';
+import { SignInPage, useSession } from '../core/session';
 import { clearReloadGuard } from '../core/shell/chunk-guard';
 import { ConnectionCheckPage } from '../core/shell/connection-check-page';
 import { PageShell } from '../core/shell/page-shell';
@@ -8,10 +8,10 @@ import { useRoute } from '../core/shell/use-route';
 import { VersionFooter } from '../core/shell/version-footer';
 import { PAGES } from './page-table';
 
-/** Route → connection check, the signed-out page, or the shell with the page. */
+/** Route → connection check, the sign-in page, or the shell with the page. */
 export function AppRoot() {
   const route = useRoute();
-  const { session, signOut } = useSession();
+  const { user, isAuthenticated, logout } = useSession();
 
   useEffect(() => {
     clearReloadGuard();
@@ -22,10 +22,10 @@ export function AppRoot() {
   }, [route]);
 
   if (route === NATIVE_CHECK) return <ConnectionCheckPage />;
-  if (!session) {
+  if (!isAuthenticated || !user) {
     return (
       <>
-        <SignedOutPage />
+        <SignInPage />
         <VersionFooter fixed />
       </>
     );
@@ -33,7 +33,7 @@ export function AppRoot() {
   const Page = PAGES[route];
   // Console access is checked against the service once the request helper exists; until then it stays hidden.
   return (
-    <PageShell page={route} user={session.user} onSignOut={signOut} consoleAccess={false}>
+    <PageShell page={route} user={user} onSignOut={() => void logout()} consoleAccess={false}>
       <Page />
     </PageShell>
   );

@@ -1,5 +1,6 @@
 import cors from "@fastify/cors";
 import Fastify, { type FastifyError, type FastifyInstance } from "fastify";
+import { installAuthGuard } from "./auth-guard.ts";
 import { corsOptions } from "./cors.ts";
 import { Faults } from "./faults.ts";
 import { authRoutes } from "./routes/auth.ts";
@@ -40,6 +41,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     installFaultHooks(app, faults);
     await app.register(testControls, { prefix: TEST_PREFIX, store, faults });
   }
+
+  // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
+  installAuthGuard(app, store);
 
   // One module per route group, each under its own prefix.
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });

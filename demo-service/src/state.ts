@@ -1,17 +1,56 @@
+import { randomBytes, randomUUID } from "node:crypto";
+import { hashPasswordSync, type PasswordHash } from "./passwords.ts";
+
 /** Public settings the service reports before anyone signs in. */
 export interface PublicConfig {
   signup_enabled: boolean;
 }
 
+export interface Account {
+  user_id: string;
+  /** Trimmed and lower-cased; unique. */
+  email: string;
+  name: string;
+  password: PasswordHash;
+}
+
 /** Everything the service holds. It lives in memory and starts from the seed. */
 export interface ServiceState {
   config: PublicConfig;
+  /** By e-mail. */
+  accounts: Map<string, Account>;
+  /** Bearer token → user id. */
+  tokens: Map<string, string>;
 }
 
+/** The seeded account that `make run` prints. */
+export const DEMO_ACCOUNT = {
+  user_id: "u-demo",
+  email: "demo@quorvel.app",
+  name: "Demo",
+  password: "quorvel-demo",
+} as const;
+
+// Hashed once per process: a reset must stay quick, and the salt is still random.
+let demoPassword: PasswordHash | undefined;
+
 export function seedState(): ServiceState {
+  demoPassword ??= hashPasswordSync(DEMO_ACCOUNT.password);
+  const demo: Account = {
+    user_id: DEMO_ACCOUNT.user_id,
+    email: DEMO_ACCOUNT.email,
+    name: DEMO_ACCOUNT.name,
+    password: demoPassword,
+  };
   return {
     config: { signup_enabled: true },
+    accounts: new Map([[demo.email, demo]]),
+    tokens: new Map(),
   };
+}
+
+export function normalizeEmail(email: string): string {
+  return email.trim().toLowerCase();
 }
 
 /** The one mutable state of a running service; route modules share it. */
@@ -24,5 +63,29 @@ export class Store {
 
   reset(): void {
     this.#state = seedState();
+  }
+
+  findAccount(email: string): Account | undefined {
+    return this.#state.accounts.get(normalizeEmail(email));
+  }
+
+  addAccount(fields: { email: string; name: string; password: PasswordHash }): Account {
+    const account: Account = { user_id: randomUUID(), ...fields, email: normalizeEmail(fields.email) };
+    this.#state.accounts.set(account.email, account);
+    return account;
+  }
+
+  /** A new random, opaque bearer token for the account. */
+  issueToken(account: Account): string {
+    const token = randomBytes(32).toString("base64url");
+    this.#state.tokens.set(token, account.user_id);
+    return token;
+  }
+
+  accountForToken(token: string): Account | undefined {
+    const userId = this.#state.tokens.get(token);
+    if (userId === undefined) return undefined;
+    for (const account of this.#state.accounts.values()) if (account.user_id === userId) return account;
+    return undefined;
   }
 }

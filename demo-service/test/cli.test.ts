@@ -28,7 +28,7 @@ describe("parseCli", () => {
 const MAIN = fileURLToPath(new URL("../src/main.ts", import.meta.url));
 
 /** Starts the real program and waits for its listening line. */
-async function startService(args: string[]): Promise<{ child: ChildProcess; origin: string }> {
+async function startService(args: string[]): Promise<{ child: ChildProcess; origin: string; output: () => string }> {
   const child = spawn(process.execPath, ["--import", "tsx", MAIN, ...args], { stdio: ["ignore", "pipe", "pipe"] });
   after(() => {
     child.kill("SIGTERM");
@@ -47,13 +47,16 @@ async function startService(args: string[]): Promise<{ child: ChildProcess; orig
     });
     child.once("exit", (code) => reject(new Error(`exited with ${code}: ${output}`)));
   });
-  return { child, origin };
+  return { child, origin, output: () => output };
 }
 
 describe("the program", () => {
   it("picks a free port with --port 0, serves the API and stops on SIGTERM", async () => {
-    const { child, origin } = await startService(["--port", "0"]);
+    const { child, origin, output } = await startService(["--port", "0"]);
     assert.notEqual(new URL(origin).port, "0");
+    // Printed once for whoever wants to try the app; scripts grep for the prefix.
+    const demoLines = output().split("\n").filter((line) => line.startsWith("demo sign-in:"));
+    assert.deepEqual(demoLines, ["demo sign-in: demo@quorvel.app / quorvel-demo"]);
     const res = await fetch(`${origin}/api/v1/auth/config`);
     assert.deepEqual(await res.json(), { signup_enabled: true });
     // Without --test the controls do not exist.
@@ -65,7 +68,8 @@ describe("the program", () => {
   });
 
   it("exposes the controls with --test", async () => {
-    const { origin } = await startService(["--port", "0", "--test"]);
+    const { origin, output } = await startService(["--port", "0", "--test"]);
+    assert.ok(!output().includes("demo sign-in:"), "test runs print no credentials");
     const set = await fetch(`${origin}/__test/config`, {
       method: "POST",
       headers: { "content-type": "application/json" },

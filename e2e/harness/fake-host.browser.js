@@ -4,12 +4,14 @@
 // browser. Kept as plain JavaScript: it is sent to the page as text.
 //
 // config: {
-//   session: object | null        stored session (read_session answers its JSON text)
+//   session: object | null        stored session (read_session answers its JSON text); once the
+//                                 page writes or deletes it, the tab keeps that across reloads,
+//                                 as the desktop secret store keeps it across restarts
 //   notificationPermission: "granted" | "denied" | "default"
 //   permissionAnswer: "granted" | "denied"   what request_notification_permission answers
 //   answers: { [command]: {value} | {error} }  fixed answers that replace the built-in ones
 // }
-// Page-side handle: window.__fakeHost = { calls, setAnswer(command, answer), emit(name, payload) }.
+// Page-side handle: window.__fakeHost = { calls, vault(), setAnswer(command, answer), emit(name, payload) }.
 
 /* exported installQuorvelFakeHost */
 function installQuorvelFakeHost(config) {
@@ -34,8 +36,28 @@ function installQuorvelFakeHost(config) {
   // Commands whose host handlers come with later work.
   const NOT_AVAILABLE = new Set(["schedule_focus", "set_focus_widget", "focus_widget_action", "start_window_drag"]);
 
+  // The vault outlives a reload of the tab (not a new browser context).
+  const VAULT_KEY = "__quorvelFakeVault";
+  function loadVault() {
+    try {
+      const kept = window.sessionStorage.getItem(VAULT_KEY);
+      if (kept !== null) return JSON.parse(kept).text;
+    } catch {
+      // No tab storage: start from the configuration.
+    }
+    return config.session ? JSON.stringify(config.session) : null;
+  }
+  function keepVault(text) {
+    state.sessionText = text;
+    try {
+      window.sessionStorage.setItem(VAULT_KEY, JSON.stringify({ text }));
+    } catch {
+      // The vault then lasts as long as the page.
+    }
+  }
+
   const state = {
-    sessionText: config.session ? JSON.stringify(config.session) : null,
+    sessionText: loadVault(),
     notificationPermission: config.notificationPermission || "default",
     answers: Object.assign({}, config.answers),
   };
@@ -61,11 +83,12 @@ function installQuorvelFakeHost(config) {
     read_session: () => state.sessionText,
     write_session: (args) => {
       if (typeof args.value !== "string") fail("Malformed request");
-      state.sessionText = args.value;
+      if (new TextEncoder().encode(args.value).length > 16384) fail("Session too large");
+      keepVault(args.value);
       return null;
     },
     delete_session: () => {
-      state.sessionText = null;
+      keepVault(null);
       return null;
     },
     restart_app: () => null,
@@ -136,6 +159,7 @@ function installQuorvelFakeHost(config) {
   window.__QUORVEL_TEST_HOST__ = true;
   window.__fakeHost = {
     calls,
+    vault: () => state.sessionText,
     setAnswer(command, fixed) {
       if (fixed === null) delete state.answers[command];
       else state.answers[command] = fixed;

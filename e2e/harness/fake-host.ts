@@ -44,6 +44,11 @@ export class FakeHostHandle {
     return (all as HostCall[]).filter((call) => command === undefined || call.command === command);
   }
 
+  /** The session text the fake vault holds now, or null. */
+  async vault(): Promise<string | null> {
+    return (await this.page.evaluate("window.__fakeHost.vault()")) as string | null;
+  }
+
   async setAnswer(command: string, answer: FixedAnswer | null): Promise<void> {
     await this.page.evaluate(([c, a]) => (window as unknown as FakeHostWindow).__fakeHost.setAnswer(c, a), [
       command,

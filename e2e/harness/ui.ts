@@ -50,3 +50,41 @@ export async function lookOf(entry: Locator): Promise<string> {
     return `${style.color} on ${style.backgroundColor}`;
   });
 }
+
+export const SIGN_IN_HEADING = "Aprenda um pouco. Avance todos os dias.";
+export const RESTORE_FAILED = "Não foi possível restaurar sua sessão. Entre novamente.";
+
+export const signInHeading = (page: Page): Locator => page.getByRole("heading", { name: SIGN_IN_HEADING, exact: true });
+/** The sign-in form's fields, by their visible labels. */
+export const nameField = (page: Page): Locator => page.getByLabel("Nome", { exact: true });
+export const emailField = (page: Page): Locator => page.getByLabel("Email", { exact: true });
+export const passwordField = (page: Page): Locator => page.getByLabel("Senha", { exact: true });
+export const modeSwitch = (page: Page, label: "Entrar" | "Criar conta"): Locator =>
+  page.getByRole("radio", { name: label, exact: true });
+export const submitButton = (page: Page, label: "Entrar" | "Criar conta"): Locator =>
+  page.getByRole("button", { name: label, exact: true });
+
+/** Fills the sign-in form and submits it. */
+export async function signIn(page: Page, email: string, password: string): Promise<void> {
+  await emailField(page).fill(email);
+  await passwordField(page).fill(password);
+  await submitButton(page, "Entrar").click();
+}
+
+/** Switches the form to sign-up, fills it and submits it. */
+export async function signUp(page: Page, name: string, email: string, password: string): Promise<void> {
+  await modeSwitch(page, "Criar conta").check();
+  await nameField(page).fill(name);
+  await emailField(page).fill(email);
+  await passwordField(page).fill(password);
+  await submitButton(page, "Criar conta").click();
+}
+
+/** Waits until the page has had the service's public configuration answered. */
+export async function configAnswered(page: Page): Promise<void> {
+  await page.waitForFunction(() =>
+    performance.getEntriesByType("resource").some((entry) => entry.name.endsWith("/api/v1/auth/config")),
+  );
+  // The answer is read and drawn right after; one frame and a task are enough.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+}

@@ -89,6 +89,12 @@ describe("connection check page", SUITE, () => {
     await page.getByText(UNREACHABLE, { exact: true }).waitFor();
     await errorBanner(page).waitFor();
     await screenshot("native-check-unreachable");
+    // The banner floats over the page; the heading moves clear of it.
+    const heading = page.getByRole("heading", { name: "Prova técnica do Quorvel", exact: true });
+    await eventually(async () => {
+      const [banner, title] = [await errorBanner(page).boundingBox(), await heading.boundingBox()];
+      return Boolean(banner && title && title.y >= banner.y + banner.height);
+    }, true);
 
     // The next check, with the service back, succeeds.
     await harness().service.start();

@@ -11,7 +11,9 @@ import {
   heading1,
   lookOf,
   navEntry,
+  RESTORE_FAILED,
   sideNav,
+  signInHeading,
 } from "../harness/ui.ts";
 
 const SUITE = { timeout: 120_000 };
@@ -185,16 +187,16 @@ describe("bottom navigation (narrow window)", SUITE, () => {
     await eventually(() => hashOf(page), "#/notes");
     await eventually(() => heading1(page).innerText(), "Notas");
     await eventually(() => page.title(), "Notas: Quorvel");
-    // "Mais" is highlighted, as the current entry would be, while one of its pages is shown.
-    assert.deepEqual(await currentEntries(nav), [], "no bottom entry is the current page");
+    // "Mais" is the current entry while one of its pages is shown, and is drawn like one.
+    await eventually(() => currentEntries(nav), ["Mais"]);
     await navEntry(nav, "Tarefas").click();
     await eventually(() => hashOf(page), "#/board");
+    await eventually(() => currentEntries(nav), ["Tarefas"]);
     const highlighted = await lookOf(navEntry(nav, "Tarefas"));
-    const plain = await lookOf(navEntry(nav, "Hoje"));
-    assert.notEqual(highlighted, plain);
-    await eventually(() => lookOf(navEntry(nav, "Mais")), plain);
+    assert.notEqual(highlighted, await lookOf(navEntry(nav, "Mais")));
     await page.goBack();
     await eventually(() => hashOf(page), "#/notes");
+    await eventually(() => currentEntries(nav), ["Mais"]);
     await eventually(() => lookOf(navEntry(nav, "Mais")), highlighted);
 
     await navEntry(nav, "Mais").click();
@@ -213,20 +215,25 @@ describe("bottom navigation (narrow window)", SUITE, () => {
 describe("signed-out start", SUITE, () => {
   beforeEach(() => harness().service.reset());
 
-  // Whatever keeps the stored session from being read, the app starts signed out.
-  const cases: Array<[string, { session?: null; answers?: Record<string, { error: string } | { value: unknown }> }]> = [
-    ["no stored session", { session: null }],
-    ["a failing secret store", { answers: { read_session: { error: "Credential store unavailable" } } }],
-    ["a stored session that is not JSON", { answers: { read_session: { value: "{not json" } } }],
+  // Whatever keeps the stored session from being read, the app starts signed out;
+  // only a failed read says so.
+  const cases: Array<
+    [string, { session?: null; answers?: Record<string, { error: string } | { value: unknown }> }, boolean]
+  > = [
+    ["no stored session", { session: null }, false],
+    ["a failing secret store", { answers: { read_session: { error: "Credential store unavailable" } } }, true],
+    ["a stored session that is not JSON", { answers: { read_session: { value: "{not json" } } }, true],
   ];
-  for (const [name, host] of cases) {
+  for (const [name, host, restoreFailed] of cases) {
     it(`shows the sign-in page and the version footer with ${name}`, async (t) => {
       const app = await openApp(t, { viewport: WIDE, host, path: "/#/board" });
+      await signInHeading(app.page).waitFor();
       const footer = app.page.getByLabel("Versão do aplicativo");
       await eventually(async () => (await footer.innerText()).trim(), expectedVersionText(harness().buildInfo));
       assert.equal(await sideNav(app.page).count(), 0);
       assert.equal(await bottomNav(app.page).count(), 0);
-      assert.ok((await app.host.calls("read_session")).length >= 1, "the session was asked of the host");
+      assert.equal(await app.page.getByText(RESTORE_FAILED, { exact: true }).count(), restoreFailed ? 1 : 0);
+      assert.equal((await app.host.calls("read_session")).length, 1, "the session was asked of the host once");
       if (name === "no stored session") await app.screenshot("signed-out");
     });
   }

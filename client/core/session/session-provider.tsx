@@ -1,43 +1,135 @@
-import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { cancelFocusAlert } from '../host';
+import { AUTH_UNAUTHORIZED } from '../shell/events';
+import { reportError } from '../shell/report-error';
 import { VersionFooter } from '../shell/version-footer';
-import { readStoredSession, type Session } from './session';
+import { authApi, type AuthApi } from './auth-api';
+import { RestoreMessage } from './restore-message';
+import type { Session } from './session';
 import { SessionContext, type SessionValue } from './session-context';
+import { sessionService, type SessionService } from './session-service';
 import './session-provider.css';
+
+export const RESTORE_FAILED = 'Não foi possível restaurar sua sessão. Entre novamente.';
+export const LOGOUT_NOT_SAVED =
+  'Você saiu do app, mas não foi possível apagar a sessão salva no aparelho. Tente sair novamente.';
 
 interface Props {
   children: ReactNode;
-  /** Where the stored session comes from; the host's vault unless a test says otherwise. */
-  restore?: () => Promise<Session | null>;
+  /** The window's session; tests pass their own with a fake vault. */
+  service?: SessionService;
+  auth?: AuthApi;
+  /** Disarms the end-of-focus alert at sign-out. */
+  cancelAlert?: () => Promise<void>;
 }
 
-type State = { ready: false } | { ready: true; session: Session | null };
+function statusOf(event: Event): unknown {
+  const detail: unknown = event instanceof CustomEvent ? (event as CustomEvent<unknown>).detail : undefined;
+  return typeof detail === 'object' && detail !== null ? (detail as { status?: unknown }).status : undefined;
+}
 
 /**
- * Restores the stored session at start and keeps who is signed in. Without a host,
- * or when the stored value cannot be read, the app starts signed out.
+ * Restores the saved session at start and keeps who is signed in: sign-in,
+ * sign-up, sign-out, and sign-out when the service answers 401.
  */
-export function SessionProvider({ children, restore = readStoredSession }: Props) {
-  const [state, setState] = useState<State>({ ready: false });
+export function SessionProvider({
+  children,
+  service = sessionService,
+  auth = authApi,
+  cancelAlert = cancelFocusAlert,
+}: Props) {
+  const [session, setSession] = useState<Session | null>(() => service.currentSession());
+  const [ready, setReady] = useState(false);
+  const [restoreMessage, setRestoreMessage] = useState<string | null>(null);
+  const [isNewSignup, setIsNewSignup] = useState(false);
+  const mounted = useRef(false);
+  // One restore per provider, also when a development remount runs the effect twice.
+  const restoring = useRef<Promise<Session | null> | null>(null);
 
   useEffect(() => {
+    mounted.current = true;
     let live = true;
-    restore().then(
-      (session) => live && setState({ ready: true, session }),
-      () => live && setState({ ready: true, session: null }),
+    restoring.current ??= service.restoreSession();
+    restoring.current.then(
+      (restored) => {
+        if (!live) return;
+        setSession(restored);
+        setReady(true);
+      },
+      () => {
+        if (!live) return;
+        setRestoreMessage(RESTORE_FAILED);
+        setReady(true);
+      },
     );
     return () => {
       live = false;
+      mounted.current = false;
     };
-  }, [restore]);
+  }, [service]);
 
-  // Local sign-out: the vault entry is left for the full session flow to remove.
-  const signOut = useCallback(() => setState({ ready: true, session: null }), []);
-  const value = useMemo<SessionValue>(
-    () => ({ session: state.ready ? state.session : null, signOut }),
-    [state, signOut],
+  const logout = useCallback((): Promise<void> => {
+    const ended = service.endSession().then(
+      () => {
+        if (mounted.current) setRestoreMessage(null);
+      },
+      () => {
+        if (mounted.current) setRestoreMessage(LOGOUT_NOT_SAVED);
+      },
+    );
+    cancelAlert().catch(reportError);
+    setSession(null);
+    setIsNewSignup(false);
+    return ended;
+  }, [service, cancelAlert]);
+
+  const signIn = useCallback(
+    async (answerOf: () => ReturnType<AuthApi['signIn']>, newSignup: boolean) => {
+      const answer = await answerOf();
+      const established = await service.establishSession(answer);
+      if (mounted.current) {
+        setRestoreMessage(null);
+        setSession(established);
+        setIsNewSignup(newSignup);
+      }
+      return answer;
+    },
+    [service],
   );
 
-  if (!state.ready) {
+  const login = useCallback(
+    (email: string, password: string) => signIn(() => auth.signIn(email, password), false),
+    [auth, signIn],
+  );
+  const signup = useCallback(
+    (name: string, email: string, password: string) => signIn(() => auth.signUp(name, email, password), true),
+    [auth, signIn],
+  );
+  const ackNewSignup = useCallback(() => setIsNewSignup(false), []);
+
+  useEffect(() => {
+    const onUnauthorized = (event: Event) => {
+      if (statusOf(event) === 401) void logout();
+    };
+    window.addEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
+    return () => window.removeEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
+  }, [logout]);
+
+  const value = useMemo<SessionValue>(
+    () => ({
+      token: session?.token ?? null,
+      user: session?.user ?? null,
+      isAuthenticated: Boolean(session?.token),
+      login,
+      signup,
+      logout,
+      isNewSignup,
+      ackNewSignup,
+    }),
+    [session, login, signup, logout, isNewSignup, ackNewSignup],
+  );
+
+  if (!ready) {
     return (
       <>
         <p className="qv-restoring" role="status">
@@ -47,5 +139,10 @@ export function SessionProvider({ children, restore = readStoredSession }: Props
       </>
     );
   }
-  return <SessionContext value={value}>{children}</SessionContext>;
+  return (
+    <SessionContext value={value}>
+      {restoreMessage !== null ? <RestoreMessage message={restoreMessage} onClear={() => void logout()} /> : null}
+      {children}
+    </SessionContext>
+  );
 }

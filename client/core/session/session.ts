@@ -1,5 +1,3 @@
-import { invoke } from '../host';
-
 export interface SessionUser {
   user_id: string;
   email: string;
@@ -36,9 +34,4 @@ export function parseSession(value: unknown): Session | null {
   };
   if (session.token === '' || session.user.user_id === '') throw new Error(INVALID_SESSION);
   return session;
-}
-
-/** The session kept by the host's session vault, or none. */
-export async function readStoredSession(): Promise<Session | null> {
-  return parseSession(await invoke('read_session', {}));
 }

@@ -30,9 +30,21 @@ describe('bottom navigation', () => {
     expect(screen.getByRole('button', { name: 'Tarefas' })).toHaveProperty('ariaCurrent', 'page');
   });
 
-  it('highlights "Mais" when the current page lives in its sheet', () => {
-    const { more } = renderNav('memories');
+  it.each<[PageId, 'page' | null]>([
+    ['memories', 'page'],
+    ['integrations', 'page'],
+    ['board', null],
+    ['game', null],
+  ])('marks "Mais" as the current entry on %s: %s', (page, expected) => {
+    const { more } = renderNav(page);
+    expect(more.getAttribute('aria-current')).toBe(expected);
+  });
+
+  it('highlights "Mais" while its sheet is open, without calling it the current page', async () => {
+    const { more } = renderNav('board');
+    await userEvent.click(more);
     expect(more.className).toContain('qv-active');
+    expect(more.getAttribute('aria-current')).toBeNull();
   });
 
   it.each<[string, (more: HTMLElement) => Promise<void>]>([

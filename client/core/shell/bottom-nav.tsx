@@ -17,7 +17,8 @@ export function BottomNav({ current, consoleAccess, onSignOut }: Props) {
   const moreButton = useRef<HTMLButtonElement>(null);
   const closeSheet = useCallback(() => setSheetOpen(false), []);
   const more = moreEntries(consoleAccess);
-  const moreActive = sheetOpen || more.some((entry) => entry.page === current);
+  // "Mais" stands for the current page when that page lives in its sheet.
+  const moreCurrent = more.some((entry) => entry.page === current);
 
   return (
     <>
@@ -37,7 +38,8 @@ export function BottomNav({ current, consoleAccess, onSignOut }: Props) {
         <button
           ref={moreButton}
           type="button"
-          className={moreActive ? 'qv-bottomnav-btn qv-active' : 'qv-bottomnav-btn'}
+          className={sheetOpen ? 'qv-bottomnav-btn qv-active' : 'qv-bottomnav-btn'}
+          aria-current={moreCurrent ? 'page' : undefined}
           aria-haspopup="dialog"
           aria-expanded={sheetOpen}
           onClick={() => setSheetOpen((open) => !open)}

@@ -1,0 +1,49 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
+import { INVALID_SESSION } from './session';
+import { vaultBackend } from './vault-backend';
+
+let host: FakeHost | undefined;
+afterEach(() => host?.uninstall());
+
+const session = { token: 't-1', user: { user_id: 'u-1', email: 'ana@example.org', name: 'Ana' } };
+
+describe('vault backend', () => {
+  it('round-trips the session as JSON text through the host commands', async () => {
+    let stored: string | null = null;
+    host = installFakeHost({
+      read_session: () => stored,
+      write_session: ({ value }) => {
+        stored = value;
+        return null;
+      },
+      delete_session: () => {
+        stored = null;
+        return null;
+      },
+    });
+    await expect(vaultBackend.read()).resolves.toBeNull();
+    await vaultBackend.write(session);
+    expect(JSON.parse(stored ?? 'null')).toEqual(session);
+    await expect(vaultBackend.read()).resolves.toEqual(session);
+    await vaultBackend.remove();
+    await expect(vaultBackend.read()).resolves.toBeNull();
+    expect(host.calls.map((call) => call.command)).toEqual([
+      'read_session',
+      'write_session',
+      'read_session',
+      'delete_session',
+      'read_session',
+    ]);
+  });
+
+  it.each<[string, () => string | null, string]>([
+    ['the store is unreachable', () => {
+      throw new Error('Credential store unavailable');
+    }, 'Credential store unavailable'],
+    ['the stored text has no user id', () => JSON.stringify({ token: 't', user: { email: 'a@b.c' } }), INVALID_SESSION],
+  ])('fails to read when %s', async (_case, read, message) => {
+    host = installFakeHost({ read_session: read });
+    await expect(vaultBackend.read()).rejects.toThrow(message);
+  });
+});

@@ -1,0 +1,1 @@
+export { appStorage, createAppStorage, createMemoryStorage, type AppStorage } from './app-storage';

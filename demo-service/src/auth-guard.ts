@@ -1,0 +1,38 @@
+import type { FastifyInstance, FastifyReply, FastifyRequest } from "fastify";
+import type { Account, Store } from "./state.ts";
+
+export const SESSION_EXPIRED = "Sessão expirada. Entre novamente.";
+
+declare module "fastify" {
+  interface FastifyInstance {
+    /**
+     * Route guard for every endpoint that needs a signed-in user: answers 401
+     * without a valid bearer token, else sets `request.user`. Use it as
+     * `{ onRequest: app.requireUser }` or as a hook of a whole route group.
+     */
+    requireUser(request: FastifyRequest, reply: FastifyReply): Promise<FastifyReply | undefined>;
+  }
+  interface FastifyRequest {
+    /** The signed-in account, once `requireUser` let the request through. */
+    user: Account | null;
+  }
+}
+
+/** The token of an "Authorization: Bearer <token>" header, or undefined. */
+export function bearerToken(header: string | undefined): string | undefined {
+  const match = /^Bearer[ \t]+([^\s]+)[ \t]*$/i.exec(header ?? "");
+  return match?.[1];
+}
+
+/** Decorates the root instance, so every route module registered after it can use the guard. */
+export function installAuthGuard(app: FastifyInstance, store: Store): void {
+  app.decorateRequest("user", null);
+  app.decorate("requireUser", async function requireUser(request: FastifyRequest, reply: FastifyReply) {
+    const token = bearerToken(request.headers.authorization);
+    const account = token === undefined ? undefined : store.accountForToken(token);
+    // Returning the reply tells Fastify the answer is sent and the route must not run.
+    if (!account) return reply.code(401).header("www-authenticate", "Bearer").send({ detail: SESSION_EXPIRED });
+    request.user = account;
+    return undefined;
+  });
+}
