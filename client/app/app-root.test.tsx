@@ -83,6 +83,29 @@ describe('app root', () => {
     expect(document.title).toBe('Notas: Quorvel');
   });
 
+  it.each<[string, () => ReturnType<typeof json> | 'network-error', boolean]>([
+    ['lists Console when the service grants a capability', () => json(200, { capabilities: ['clientes'] }), true],
+    ['hides Console for an empty capability list', () => json(200, { capabilities: [] }), false],
+    ['hides Console when the check fails', () => json(500, { detail: 'x' }), false],
+    ['hides Console when the service is unreachable', () => 'network-error', false],
+  ])('%s', async (_case, answer, shown) => {
+    const service = stubService();
+    let answered = false;
+    service.route('GET /admin/access', () => {
+      answered = true;
+      return answer();
+    });
+    hostWithVault(STORED);
+    startApp('#/notes');
+    const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
+    await vi.waitFor(() => expect(answered).toBe(true));
+    if (shown) await within(nav).findByRole('link', { name: 'Console' });
+    else {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
+    }
+  });
+
   it('starts on the sign-in page with the version footer when nothing is stored', async () => {
     stubService();
     hostWithVault(null);
@@ -141,11 +164,15 @@ describe('app root', () => {
       token: 't-2',
       user: { user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' },
     });
-    expect(service.requests.map((request) => request.route)).toEqual([
-      'GET /auth/config',
-      'POST /auth/login',
-      'POST /auth/login',
-    ]);
+    // Signed in, the root asks once whether the console is open to this user.
+    await vi.waitFor(() =>
+      expect(service.requests.map((request) => request.route)).toEqual([
+        'GET /auth/config',
+        'POST /auth/login',
+        'POST /auth/login',
+        'GET /admin/access',
+      ]),
+    );
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
     await signInPage();

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { connectLive } from '../core/live';
 import { SignInPage, useSession } from '../core/session';
 import { clearReloadGuard } from '../core/shell/chunk-guard';
 import { ConnectionCheckPage } from '../core/shell/connection-check-page';
@@ -7,11 +8,13 @@ import { NATIVE_CHECK, windowTitle } from '../core/shell/route';
 import { useRoute } from '../core/shell/use-route';
 import { VersionFooter } from '../core/shell/version-footer';
 import { PAGES } from './page-table';
+import { useConsoleAccess } from './use-console-access';
 
 /** Route → connection check, the sign-in page, or the shell with the page. */
 export function AppRoot() {
   const route = useRoute();
-  const { user, isAuthenticated, logout } = useSession();
+  const { user, token, isAuthenticated, logout } = useSession();
+  const consoleAccess = useConsoleAccess(isAuthenticated ? (user?.user_id ?? null) : null);
 
   useEffect(() => {
     clearReloadGuard();
@@ -20,6 +23,11 @@ export function AppRoot() {
   useEffect(() => {
     document.title = windowTitle(route);
   }, [route]);
+
+  // Each change of who is signed in opens, replaces or closes the events stream.
+  useEffect(() => {
+    connectLive();
+  }, [isAuthenticated, token]);
 
   if (route === NATIVE_CHECK) return <ConnectionCheckPage />;
   if (!isAuthenticated || !user) {
@@ -31,9 +39,8 @@ export function AppRoot() {
     );
   }
   const Page = PAGES[route];
-  // Console access is checked against the service once the request helper exists; until then it stays hidden.
   return (
-    <PageShell page={route} user={user} onSignOut={() => void logout()} consoleAccess={false}>
+    <PageShell page={route} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
       <Page />
     </PageShell>
   );

@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { isFocusWindow, onWindowFocusChange } from '../core/host';
+import { installLiveTriggers, liveClient } from '../core/live';
 import { SessionProvider } from '../core/session';
 import { wireWindowFocus } from '../core/shell/desktop-signals';
 import { ErrorBanner } from '../core/shell/error-banner';
@@ -31,6 +32,7 @@ export function boot(root: HTMLElement | null): void {
     }
 
     wireWindowFocus(onWindowFocusChange);
+    installLiveTriggers(liveClient);
     installLinkCapture(document, { open: openExternal, report: reportError });
 
     createRoot(root, { onUncaughtError }).render(

@@ -3,9 +3,14 @@ import Fastify, { type FastifyError, type FastifyInstance } from "fastify";
 import { installAuthGuard } from "./auth-guard.ts";
 import { corsOptions } from "./cors.ts";
 import { Faults } from "./faults.ts";
+import { EventBus } from "./events.ts";
+import { adminRoutes } from "./routes/admin.ts";
 import { authRoutes } from "./routes/auth.ts";
+import { eventsRoutes } from "./routes/events.ts";
+import { syncRoutes } from "./routes/sync.ts";
 import { installFaultHooks, TEST_PREFIX, testControls } from "./routes/test-controls.ts";
 import { Store } from "./state.ts";
+import { DEFAULT_HEARTBEAT_MS, StreamHub } from "./streams.ts";
 
 export const API_PREFIX = "/api/v1";
 
@@ -13,15 +18,36 @@ export interface AppOptions {
   /** Adds the /__test controls and the fault hooks. */
   testMode?: boolean;
   logger?: boolean;
+  /** How often each events stream says it is alive. */
+  heartbeatMs?: number;
+}
+
+declare module "fastify" {
+  interface FastifyInstance {
+    /** Every write publishes its change here; the user's open events streams pass it on. */
+    events: EventBus;
+  }
+}
+
+/** A request URL without the events stream's token, which must never reach a log. */
+export function redactToken(url: string): string {
+  return url.replace(/([?&]token=)[^&#]*/g, "$1[redacted]");
 }
 
 export async function buildApp(options: AppOptions = {}): Promise<FastifyInstance> {
   const app = Fastify({
-    logger: options.logger ?? false,
+    logger: options.logger
+      ? { serializers: { req: (request) => ({ method: request.method, url: redactToken(request.url) }) } }
+      : false,
     // Unknown fields are an error, not silently dropped.
     ajv: { customOptions: { removeAdditional: false } },
   });
   const store = new Store();
+  const bus = new EventBus();
+  const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
+  app.decorate("events", bus);
+  // Open streams never end on their own; closing the service ends them.
+  app.addHook("preClose", async () => hub.endAll());
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
@@ -39,7 +65,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults });
+    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -47,6 +73,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
 
   // One module per route group, each under its own prefix.
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });
+  await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
+  await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync` });
+  await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
 
   return app;
 }

@@ -12,6 +12,8 @@ export interface Account {
   email: string;
   name: string;
   password: PasswordHash;
+  /** What the account may do in the operators' console; empty for everyone else. */
+  capabilities: string[];
 }
 
 /** Everything the service holds. It lives in memory and starts from the seed. */
@@ -41,6 +43,7 @@ export function seedState(): ServiceState {
     email: DEMO_ACCOUNT.email,
     name: DEMO_ACCOUNT.name,
     password: demoPassword,
+    capabilities: [],
   };
   return {
     config: { signup_enabled: true },
@@ -70,7 +73,7 @@ export class Store {
   }
 
   addAccount(fields: { email: string; name: string; password: PasswordHash }): Account {
-    const account: Account = { user_id: randomUUID(), ...fields, email: normalizeEmail(fields.email) };
+    const account: Account = { user_id: randomUUID(), ...fields, email: normalizeEmail(fields.email), capabilities: [] };
     this.#state.accounts.set(account.email, account);
     return account;
   }
@@ -80,6 +83,29 @@ export class Store {
     const token = randomBytes(32).toString("base64url");
     this.#state.tokens.set(token, account.user_id);
     return token;
+  }
+
+  /**
+   * Test mode: makes `token` a valid session of the account with `user_id`,
+   * creating the account (without a usable password) when it does not exist.
+   */
+  bindToken(token: string, fields: { user_id: string; email: string; name: string; capabilities?: string[] }): Account {
+    let account = [...this.#state.accounts.values()].find((a) => a.user_id === fields.user_id);
+    if (!account) {
+      if (this.findAccount(fields.email)) throw new Error(`e-mail ${fields.email} belongs to another account`);
+      account = {
+        user_id: fields.user_id,
+        email: normalizeEmail(fields.email),
+        name: fields.name,
+        // Random bytes no password hashes to: nobody signs in to it with a password.
+        password: { salt: randomBytes(16), hash: randomBytes(64) },
+        capabilities: [],
+      };
+      this.#state.accounts.set(account.email, account);
+    }
+    if (fields.capabilities) account.capabilities = [...fields.capabilities];
+    this.#state.tokens.set(token, account.user_id);
+    return account;
   }
 
   accountForToken(token: string): Account | undefined {

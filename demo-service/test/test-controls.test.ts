@@ -148,3 +148,16 @@ describe("injected latency", () => {
     assert.ok(performance.now() - started < 250, "the rule was used up");
   });
 });
+
+describe("injected latency with a failure", () => {
+  it("fails the delayed request, not one that arrives while it waits", async () => {
+    const app = await makeApp({ testMode: true });
+    await control(app, "latency", { path: CONFIG, ms: 300, times: 1 });
+    await control(app, "fail", { path: CONFIG, status: 401, times: 1 });
+    const slow = getConfig(app);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const quick = await getConfig(app);
+    assert.equal(quick.statusCode, 200);
+    assert.equal((await slow).statusCode, 401);
+  });
+});

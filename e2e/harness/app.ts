@@ -48,6 +48,8 @@ export async function openApp(t: TestContext, options: OpenOptions = {}): Promis
   const context = await browser.newContext({ viewport: options.viewport ?? WIDE, locale: "pt-BR" });
   context.setDefaultTimeout(ACTION_TIMEOUT_MS);
   const hostConfig: FakeHostConfig = { session: DEMO_SESSION, ...options.host };
+  // The stored session must be one the service knows, or its events stream signs the user out.
+  if (hostConfig.session) await harness().service.registerSession(hostConfig.session);
   await installFakeHost(context, hostConfig);
   await context.addInitScript({ content: WATCH_SCRIPT });
   if (options.initScript) await context.addInitScript({ content: options.initScript });

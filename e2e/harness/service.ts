@@ -114,6 +114,46 @@ export class DemoService {
     await this.#control("latency", rule);
   }
 
+  /** Makes a session the interface already holds (the fake vault's) valid on the service. */
+  async registerSession(session: { token: string; user: { user_id: string; email: string; name: string } }): Promise<void> {
+    await this.#control("sessions", { token: session.token, ...session.user });
+  }
+
+  /** Sends a change notice to the open events streams (of one user, or all). */
+  async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
+    await this.#control("events/push", event);
+  }
+
+  /** Sends `raw` as a stream message exactly as given, valid JSON or not. */
+  async pushRaw(raw: string): Promise<void> {
+    await this.#control("events/push", { raw });
+  }
+
+  async streamStatus(state: string): Promise<void> {
+    await this.#control("events/status", { state });
+  }
+
+  /** Open streams stay open but carry nothing for `ms`. */
+  async silenceStreams(ms: number): Promise<void> {
+    await this.#control("events/silence", { ms });
+  }
+
+  /** New stream connections are refused for `ms`. */
+  async refuseStreams(ms: number): Promise<void> {
+    await this.#control("events/refuse", { ms });
+  }
+
+  async dropStreams(): Promise<void> {
+    await this.#control("events/drop");
+  }
+
+  /** The open events streams (user ids, one per stream) and how many were served since the last reset. */
+  async streams(): Promise<{ open: number; opened: number; users: string[] }> {
+    const res = await fetch(`${this.origin}/__test/events/streams`);
+    if (!res.ok) throw new Error(`/__test/events/streams answered ${res.status}`);
+    return (await res.json()) as { open: number; opened: number; users: string[] };
+  }
+
   async #control(name: string, body: object = {}): Promise<void> {
     const res = await fetch(`${this.origin}/__test/${name}`, {
       method: "POST",

@@ -1,4 +1,5 @@
 import { Bell } from 'lucide-react';
+import { StreamIndicator } from '../live/stream-indicator';
 import { Brand } from './brand-mark';
 import { useNotificationPermission } from './use-notification-permission';
 import { UserChip, type ShellUser } from './user-chip';
@@ -9,6 +10,7 @@ export function ShellHeader({ user, narrow }: { user: ShellUser; narrow: boolean
   return (
     <header className="qv-header">
       <Brand />
+      {narrow ? null : <StreamIndicator />}
       <span className="qv-header-spacer" />
       {permission === 'default' ? (
         <button

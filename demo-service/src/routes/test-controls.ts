@@ -1,13 +1,18 @@
 import type { FastifyInstance, FastifyPluginAsync } from "fastify";
 import type { Faults, FailureRule, LatencyRule } from "../faults.ts";
 import type { PublicConfig, Store } from "../state.ts";
+import type { StreamHub } from "../streams.ts";
 
 export const TEST_PREFIX = "/__test";
 
 export interface TestControlsOptions {
   store: Store;
   faults: Faults;
+  hub: StreamHub;
 }
+
+const userTarget = { user_id: { type: "string", minLength: 1 } } as const;
+const duration = { ms: { type: "integer", minimum: 1, maximum: 600000 } } as const;
 
 const METHODS = ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"];
 
@@ -22,20 +27,119 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
   app.addHook("onRequest", async (request, reply) => {
     const path = request.url.split("?", 1)[0] ?? request.url;
     if (path.startsWith(`${TEST_PREFIX}/`)) return;
+    // Both are taken on arrival, so the request that is delayed is also the one that fails,
+    // whatever else arrives meanwhile.
     const delay = faults.takeLatency(request.method, path);
-    if (delay > 0) await new Promise((resolve) => setTimeout(resolve, delay));
     const failure = faults.takeFailure(request.method, path);
+    if (delay > 0) await new Promise((resolve) => setTimeout(resolve, delay));
     if (failure) return reply.code(failure.status).send(failure.body);
   });
 }
 
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
-export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults }) => {
+export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults, hub }) => {
   app.post("/reset", async (_request, reply) => {
     store.reset();
     faults.clear();
+    hub.reset();
     return reply.code(204).send();
   });
+
+  // A session the interface already holds (the e2e fake vault's) becomes valid here.
+  app.post<{ Body: { token: string; user_id: string; email: string; name: string; capabilities?: string[] } }>(
+    "/sessions",
+    {
+      schema: {
+        body: {
+          type: "object",
+          additionalProperties: false,
+          required: ["token", "user_id", "email", "name"],
+          properties: {
+            token: { type: "string", minLength: 1 },
+            user_id: { type: "string", minLength: 1 },
+            email: { type: "string", minLength: 3 },
+            name: { type: "string" },
+            capabilities: { type: "array", items: { type: "string" } },
+          },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { token, ...fields } = request.body;
+      try {
+        return reply.code(201).send({ user_id: store.bindToken(token, fields).user_id });
+      } catch (error) {
+        return reply.code(409).send({ detail: (error as Error).message });
+      }
+    },
+  );
+
+  // Events stream controls. Without user_id they reach every open stream.
+  app.get("/events/streams", async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));
+
+  app.post<{ Body: { user_id?: string; event_type?: string; event?: string; metadata?: Record<string, unknown>; raw?: string } }>(
+    "/events/push",
+    {
+      schema: {
+        body: {
+          type: "object",
+          additionalProperties: false,
+          properties: {
+            ...userTarget,
+            event_type: { type: "string", minLength: 1 },
+            event: { type: "string", minLength: 1 },
+            metadata: { type: "object" },
+            raw: { type: "string" },
+          },
+          oneOf: [{ required: ["raw"] }, { required: ["event_type", "event"] }],
+        },
+      },
+    },
+    async (request) => {
+      const { user_id: userId, raw, event_type: eventType, event, metadata } = request.body;
+      if (raw !== undefined) return { delivered: hub.pushRaw(raw, userId) };
+      const before = hub.users().filter((id) => userId === undefined || id === userId).length;
+      if (userId !== undefined) return { delivered: before, event: app.events.publish(userId, eventType!, event!, metadata) };
+      // Everyone's streams: publish once per signed-in user with an open stream.
+      const published = [...new Set(hub.users())].map((id) => app.events.publish(id, eventType!, event!, metadata));
+      return { delivered: before, event: published[0] ?? null };
+    },
+  );
+
+  app.post<{ Body: { state: string; user_id?: string } }>(
+    "/events/status",
+    {
+      schema: {
+        body: {
+          type: "object",
+          additionalProperties: false,
+          required: ["state"],
+          properties: { ...userTarget, state: { type: "string" } },
+        },
+      },
+    },
+    async (request) => ({ delivered: hub.sendStatus(request.body.state, request.body.user_id) }),
+  );
+
+  app.post<{ Body: { ms: number } }>(
+    "/events/silence",
+    { schema: { body: { type: "object", additionalProperties: false, required: ["ms"], properties: duration } } },
+    async (request, reply) => {
+      hub.silence(request.body.ms);
+      return reply.code(204).send();
+    },
+  );
+
+  app.post<{ Body: { ms: number } }>(
+    "/events/refuse",
+    { schema: { body: { type: "object", additionalProperties: false, required: ["ms"], properties: duration } } },
+    async (request, reply) => {
+      hub.refuse(request.body.ms);
+      return reply.code(204).send();
+    },
+  );
+
+  app.post("/events/drop", async () => ({ dropped: hub.dropAll() }));
 
   app.post<{ Body: Partial<PublicConfig> }>(
     "/config",

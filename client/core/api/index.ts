@@ -1,0 +1,11 @@
+export {
+  apiClient,
+  createApiClient,
+  request,
+  requireUserId,
+  type ApiClient,
+  type RequestFunction,
+  type RequestOptions,
+} from './api-client';
+export { ApiError, NO_SESSION_USER, SESSION_CHANGED, statusOf } from './api-error';
+export { API_BASE_URL } from './config';
