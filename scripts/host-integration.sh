@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs the host's integration tests (ctest label "integration") on a virtual
-# display with a private D-Bus session and a throwaway HOME, so nothing of
-# the user's desktop, keyring or data is touched.
+# Runs the host's integration tests on a virtual display with a throwaway
+# HOME, so nothing of the user's desktop, keyring or data is touched:
+#   - ctest label "integration" on a private D-Bus session with a real,
+#     unlocked gnome-keyring (scripts/with-keyring.sh);
+#   - ctest label "no-secret-service" on a private session where no Secret
+#     Service exists.
 #   scripts/host-integration.sh [build-dir] [extra ctest arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,17 +13,18 @@ shift || true
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home
-export XDG_DATA_HOME=$HOME/.local/share
-export XDG_CACHE_HOME=$HOME/.cache
-export XDG_CONFIG_HOME=$HOME/.config
-export XDG_RUNTIME_DIR=$scratch/run
 export TMPDIR=$scratch/tmp
-mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$TMPDIR"
 # No accessibility bus in the throwaway session.
 export NO_AT_BRIDGE=1
 
+status=0
 xvfb-run -a -s "-screen 0 1280x800x24" \
-  dbus-run-session -- \
-  ctest --test-dir "$build_dir" -L integration --output-on-failure "$@"
+  "$root/scripts/with-keyring.sh" --home "$scratch/home" -- \
+  ctest --test-dir "$build_dir" -L integration --output-on-failure "$@" || status=$?
+
+xvfb-run -a -s "-screen 0 1280x800x24" \
+  "$root/scripts/with-keyring.sh" --home "$scratch/home-without-store" --no-secret-service -- \
+  ctest --test-dir "$build_dir" -L no-secret-service --output-on-failure "$@" || status=$?
+
+exit "$status"

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # Starts the demo service (unless one already answers on its port) and opens
 # the app pointed at it. The service stops when the app ends.
+#
+# The saved session lives in a Secret Service. On a desktop whose session
+# bus has one (org.freedesktop.secrets), the app uses it. Otherwise the app
+# runs on a private D-Bus session with its own gnome-keyring kept in
+# <build-dir>/run-home (HOME for the app there too), so a session survives
+# from one `make run` to the next.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 build_dir=${1:-build}
 shift || true
 port=8787
 app="$build_dir/host/quorvel"
 
 service_pid=""
-stop_service() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null; }
+stop_service() {
+  # The service runs in its own process group (npm, its shell and node).
+  [ -n "$service_pid" ] && kill -TERM -- "-$service_pid" 2>/dev/null
+}
 trap stop_service EXIT
 
 if curl -fsS "http://127.0.0.1:$port/api/v1/auth/config" >/dev/null 2>&1; then
   echo "run: demo service already answering on 127.0.0.1:$port"
 else
   log="$build_dir/demo-service.log"
-  (cd demo-service && exec npm run --silent start -- --port "$port") >"$log" 2>&1 &
+  setsid bash -c 'cd demo-service && exec npm run --silent start -- --port "$1"' _ "$port" \
+    >"$log" 2>&1 &
   service_pid=$!
   for _ in $(seq 1 100); do
     curl -fsS "http://127.0.0.1:$port/api/v1/auth/config" >/dev/null 2>&1 && break
@@ -30,4 +40,24 @@ else
 fi
 grep -h '^demo sign-in:' "$build_dir/demo-service.log" 2>/dev/null || true
 
-"$app" "$@"
+# Whether the current session bus has a running Secret Service. Never
+# starts a bus: without an address (or the user bus socket) there is none.
+desktop_secret_service() {
+  local address=${DBUS_SESSION_BUS_ADDRESS:-}
+  if [ -z "$address" ] && [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ]; then
+    address=unix:path=$XDG_RUNTIME_DIR/bus
+  fi
+  [ -n "$address" ] || return 1
+  DBUS_SESSION_BUS_ADDRESS=$address gdbus call --session --timeout 3 \
+    --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null |
+    grep -q true
+}
+
+if desktop_secret_service; then
+  echo "run: saving the session in this desktop's secret store"
+  "$app" "$@"
+else
+  echo "run: no secret store on this session bus; using a private keyring in $build_dir/run-home"
+  scripts/with-keyring.sh --home "$build_dir/run-home" -- "$app" "$@"
+fi

@@ -10,7 +10,7 @@ apt_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsecret-1-dev libnotify-dev
   libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
   # running headless, D-Bus services, the secret store
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   python3-dbus python3-gi
   # browser tests, screenshots and benchmarks

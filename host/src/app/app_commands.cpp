@@ -11,8 +11,10 @@ namespace {
 
 // Commands of later features: the permission table lists them already.
 constexpr const char* kNotYetAvailable[] = {
-    "read_session",     "write_session",       "delete_session",    "schedule_focus",
-    "set_focus_widget", "focus_widget_action", "start_window_drag",
+    "schedule_focus",
+    "set_focus_widget",
+    "focus_widget_action",
+    "start_window_drag",
 };
 
 nlohmann::json window_state(GtkWindow* window) {

@@ -1,5 +1,8 @@
 #include "application.hpp"
 
+#include <csignal>
+#include <glib-unix.h>
+
 #include "asset_responder.hpp"
 #include "builtin_commands.hpp"
 #include "callback_guard.hpp"
@@ -54,7 +57,18 @@ Result<int> Application::run(const std::vector<std::string>& args) {
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // SIGTERM (the desktop session ending) and SIGINT (Ctrl+C in a terminal)
+  // close the app the same way as its last window, so the engine writes
+  // its storage out before the process ends.
+  const auto quit_on_signal = +[](gpointer data) -> gboolean {
+    g_application_quit(G_APPLICATION(data));
+    return G_SOURCE_CONTINUE;
+  };
+  const guint on_term = g_unix_signal_add(SIGTERM, quit_on_signal, application);
+  const guint on_int = g_unix_signal_add(SIGINT, quit_on_signal, application);
   const int status = g_application_run(application, static_cast<int>(args.size()), argv.data());
+  g_source_remove(on_term);
+  g_source_remove(on_int);
   if (m_start_error) return Error{*m_start_error};
   return status;
 }
@@ -79,6 +93,7 @@ Result<void> Application::start_up() {
   // Built in place: the notifier and the prompt cannot move.
   // NOLINTNEXTLINE(modernize-make-unique)
   m_services.reset(new ShellServices{
+      .session_vault = SessionVault(m_config.app_id),
       .link_opener = m_config.link_opener,
       .notifier = {"Quorvel", m_config.app_id},
       .notification_permission = NotificationPermissionStore(permission_file.get()),
@@ -93,6 +108,7 @@ Result<void> Application::start_up() {
       .request_restart = [this] { request_restart(); },
   };
   register_app_commands(*m_dispatcher, environment);
+  register_session_commands(*m_dispatcher, environment);
   register_shell_commands(*m_dispatcher, environment);
   for (auto& [name, handler] : m_config.extra_commands) m_dispatcher->add(name, handler);
 

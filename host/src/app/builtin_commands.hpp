@@ -19,6 +19,10 @@ struct CommandEnvironment {
 // this version (known to the bridge, answering "Not available").
 void register_app_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
 
+// read_session, write_session, delete_session: the session vault.
+void register_session_commands(CommandDispatcher& dispatcher,
+                               const CommandEnvironment& environment);
+
 // open_external and the notification commands.
 void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
 

@@ -4,6 +4,7 @@
 
 #include "app_window.hpp"
 #include "bridge_request.hpp"
+#include "secret_memory.hpp"
 
 namespace quorvel {
 
@@ -24,6 +25,15 @@ void CommandDispatcher::dispatch(AppWindow& window, std::optional<std::string> m
                         window.label()};
   Result<BridgeRequest> request = admit_bridge_call(
       call, [this](std::string_view name) { return knows(name); }, m_permissions);
+  run(window, request, reply);
+  // A request may carry a secret (write_session): its text and arguments
+  // are wiped once the handler has taken what it needs.
+  if (message) wipe_string(*message);
+  if (request) wipe_json_strings(request->args);
+}
+
+void CommandDispatcher::run(AppWindow& window, const Result<BridgeRequest>& request,
+                            const BridgeReply& reply) const {
   if (!request) {
     g_debug("Bridge call from window %s refused: %s", window.label().c_str(),
             request.error().message.c_str());

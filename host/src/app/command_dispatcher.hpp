@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bridge_reply.hpp"
+#include "bridge_request.hpp"
 #include "permission_table.hpp"
 
 namespace quorvel {
@@ -19,8 +20,9 @@ class AppWindow;
 struct CommandCall {
   std::string_view label;  // the calling window
   AppWindow& window;
-  const nlohmann::json& args;  // always an object
-  BridgeReply reply;           // answer exactly once, now or later
+  // Always an object. Wiped when the handler returns: copy what you keep.
+  const nlohmann::json& args;
+  BridgeReply reply;  // answer exactly once, now or later
 };
 
 using CommandHandler = std::function<void(const CommandCall& call)>;
@@ -40,6 +42,8 @@ class CommandDispatcher {
                 const BridgeReply& reply) const;
 
  private:
+  void run(AppWindow& window, const Result<BridgeRequest>& request, const BridgeReply& reply) const;
+
   PermissionTable m_permissions;
   std::map<std::string, CommandHandler, std::less<>> m_handlers;
   std::set<std::string, std::less<>> m_unavailable;

@@ -6,6 +6,7 @@
 
 #include "bridge_request.hpp"
 #include "callback_guard.hpp"
+#include "secret_memory.hpp"
 
 // The relay's source, embedded at build time from bridge_relay.js and
 // NUL-terminated there.
@@ -52,7 +53,11 @@ gboolean BridgeChannel::on_message(WebKitUserContentManager* /*manager*/, JSCVal
     std::optional<std::string> message;
     if (value != nullptr && jsc_value_is_string(value)) {
       GCharPtr text(jsc_value_to_string(value));
-      if (text) message.emplace(text.get());
+      if (text) {
+        message.emplace(text.get());
+        // The call may carry the session; the dispatcher wipes its copy.
+        wipe_bytes(text.get(), message->size());
+      }
     }
     static_cast<BridgeChannel*>(self)->m_on_call(std::move(message), answer);
     return true;

@@ -4,6 +4,7 @@
 
 #include "bridge_request.hpp"
 #include "gobject_ptr.hpp"
+#include "secret_memory.hpp"
 
 namespace quorvel {
 namespace {
@@ -41,8 +42,9 @@ BridgeReply::BridgeReply(WebKitScriptMessageReply* reply)
 void BridgeReply::ok(std::string_view json) const {
   if (m_state->answered) return;
   m_state->answered = true;
-  auto value =
-      GObjectPtr<JSCValue>::adopt(jsc_value_new_string(reply_context(), std::string(json).c_str()));
+  // A reply may carry the session: the NUL-terminated copy is wiped.
+  const SecretString text(json);
+  auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(reply_context(), text.c_str()));
   webkit_script_message_reply_return_value(m_state->reply, value.get());
 }
 

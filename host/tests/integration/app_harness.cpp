@@ -1,5 +1,6 @@
 #include "app_harness.hpp"
 
+#include <gio/gio.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,6 +26,79 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds tim
 void pump_for(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
   pump_until([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
+}
+
+bool secret_service_on_bus() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return false;
+  bool found = false;
+  for (const char* method : {"ListNames", "ListActivatableNames"}) {
+    GVariant* names = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+        nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (names == nullptr) continue;
+    GVariantIter* iter = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(names, "(as)", &iter);
+    while (g_variant_iter_loop(iter, "&s", &name)) {
+      found = found || g_strcmp0(name, "org.freedesktop.secrets") == 0;
+    }
+    g_variant_iter_free(iter);
+    g_variant_unref(names);
+  }
+  g_object_unref(bus);
+  return found;
+}
+
+namespace {
+
+struct SpawnResult {
+  bool ran = false;
+  bool succeeded = false;
+  std::string out;
+  std::string err;
+};
+
+SpawnResult spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  gchar* out = nullptr;
+  gchar* err = nullptr;
+  gint status = 0;
+  GError* error = nullptr;
+  SpawnResult result;
+  result.ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                            &out, &err, &status, &error) != FALSE;
+  result.out = out != nullptr ? out : "";
+  result.err = err != nullptr ? err : (error != nullptr ? error->message : "");
+  result.succeeded = result.ran && g_spawn_check_wait_status(status, nullptr) != FALSE;
+  g_free(out);
+  g_free(err);
+  if (error != nullptr) g_error_free(error);
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> keyring_lookup(const std::string& service) {
+  const SpawnResult lookup =
+      spawn({"secret-tool", "lookup", "service", service, "user", "session"});
+  if (!lookup.ran) ADD_FAILURE() << "secret-tool did not run: " << lookup.err;
+  // Nothing found: a non-zero exit with nothing on stderr.
+  if (!lookup.succeeded) {
+    EXPECT_EQ(lookup.err, "") << "secret-tool lookup failed";
+    return std::nullopt;
+  }
+  return lookup.out;
+}
+
+bool keyring_store(const std::string& service, const std::string& secret) {
+  const SpawnResult store = spawn(
+      {"sh", "-c", R"(printf %s "$1" | secret-tool store --label="$2" service "$2" user session)",
+       "sh", secret, service});
+  EXPECT_TRUE(store.succeeded) << "secret-tool store failed: " << store.err;
+  return store.succeeded;
 }
 
 quorvel::Result<void> RecordingLinkOpener::open(const std::string& url) {

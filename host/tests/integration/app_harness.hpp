@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ using namespace std::chrono_literals;
 // Iterates the main loop until `done` holds or the time is up.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 void pump_for(std::chrono::milliseconds duration);
+
+// Whether org.freedesktop.secrets runs on the session bus or can be started
+// there.
+bool secret_service_on_bus();
+
+// The session item in the keyring, through secret-tool (attributes service
+// and user "session"), so tests see the store itself and not the host.
+std::optional<std::string> keyring_lookup(const std::string& service);
+bool keyring_store(const std::string& service, const std::string& secret);
 
 // A link opener that records instead of starting a browser.
 class RecordingLinkOpener final : public quorvel::LinkOpener {

@@ -119,7 +119,7 @@ TEST(BridgeGates, RefusedCallsGetTheirError) {
              Case{R"("app_info")", "null", "Malformed request"},
              Case{R"("focus_widget_action")", R"({"action":"seal"})", "Not permitted"},
              Case{R"("start_window_drag")", "{}", "Not permitted"},
-             Case{R"("read_session")", "{}", "Not available"},
+             Case{R"("set_focus_widget")", "{}", "Not available"},
              Case{R"("schedule_focus")", R"({"deadline":null})", "Not available"},
          }) {
       SCOPED_TRACE(std::string(c.command_json) + " " + c.args_json);

@@ -68,5 +68,36 @@ TEST(EmbeddedInterface, EveryTableEntryIsServedAsItself) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
+// The saved session in the real keyring: restored at start without typing,
+// and removed from the keyring by signing out.
+TEST(EmbeddedInterface, RestoresTheSavedSessionAndSigningOutRemovesIt) {
+  AppHarness harness(quorvel::embedded_interface_assets(),
+                     "return document.querySelector('nav[aria-label=\"Navegação principal\"]') "
+                     "!== null;");
+  const std::string service = harness.config().app_id;
+  const std::string session =
+      R"({"token":"integration-token","user":{"user_id":"u-1","email":"ana@example.org","name":"Ana"}})";
+  ASSERT_TRUE(keyring_store(service, session));
+  const auto result = harness.run([&] {
+    GtkWindow* window = harness.app().windows()->find("main")->gtk_window();
+    EXPECT_TRUE(pump_until([&] {
+      return std::string(gtk_window_get_title(window)) == "Hoje: Quorvel";
+    })) << gtk_window_get_title(window);
+    EXPECT_EQ(keyring_lookup(service), session);
+
+    const auto signed_out = harness.js(harness.view("main"), R"(
+      document.querySelector("nav[aria-label='Navegação principal'] button[title=Sair]").click();
+      for (let i = 0; i < 200 && !document.querySelector("input[type=email]"); i++) {
+        await new Promise((resolve) => setTimeout(resolve, 25));
+      }
+      return document.querySelector("input[type=email]") !== null;)");
+    ASSERT_TRUE(signed_out.ok()) << signed_out.error().message;
+    EXPECT_EQ(*signed_out, true) << "the sign-in page did not come back";
+    EXPECT_TRUE(pump_until([&] { return !keyring_lookup(service).has_value(); }, 5s))
+        << "the session is still in the keyring";
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
 }  // namespace
 }  // namespace quorvel_test
