@@ -26,7 +26,7 @@ export function StatusFrame({ tone, title, role, children }: FrameProps) {
 export function LoadingPanel({ message = 'Carregando seus dados…' }: { message?: string }) {
   return (
     <StatusFrame tone="blue" title="carregando" role="status">
-      <span className="qv-panel-spinner" aria-hidden="true" />
+      <span className="n-spinner qv-panel-spinner" aria-hidden="true" />
       <p className="qv-panel-loading">{message}</p>
     </StatusFrame>
   );

@@ -1,7 +1,7 @@
 import './spinner.css';
 
 export function Spinner({ label = 'Carregando' }: { label?: string }) {
-  return <span className="qv-spinner" role="status" aria-label={label} />;
+  return <span className="n-spinner" role="status" aria-label={label} />;
 }
 
 /** Fills the page area while a page module loads. */
