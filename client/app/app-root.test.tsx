@@ -1,7 +1,7 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
+import { inMemoryVault, installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
 import { RESTORE_FAILED, SessionProvider } from '../core/session';
 import { createSessionService } from '../core/session/session-service';
 import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
@@ -35,21 +35,14 @@ function stubService(): FakeService {
 
 /** A host whose vault keeps the session text in memory, like the real one keeps it in the secret store. */
 function hostWithVault(initial: string | null, read?: () => string | null): { vault: () => string | null } {
-  let stored = initial;
+  const vault = inMemoryVault(initial);
   host = installFakeHost({
-    read_session: read ?? (() => stored),
-    write_session: ({ value }) => {
-      stored = value;
-      return null;
-    },
-    delete_session: () => {
-      stored = null;
-      return null;
-    },
+    ...vault.handlers,
+    ...(read ? { read_session: read } : {}),
     schedule_focus: () => null,
     notification_permission: () => 'granted',
   });
-  return { vault: () => stored };
+  return { vault: vault.stored };
 }
 
 function startApp(hash: string) {

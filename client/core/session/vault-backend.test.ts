@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
+import { inMemoryVault, installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import { INVALID_SESSION } from './session';
 import { vaultBackend } from './vault-backend';
 
@@ -10,21 +10,11 @@ const session = { token: 't-1', user: { user_id: 'u-1', email: 'ana@example.org'
 
 describe('vault backend', () => {
   it('round-trips the session as JSON text through the host commands', async () => {
-    let stored: string | null = null;
-    host = installFakeHost({
-      read_session: () => stored,
-      write_session: ({ value }) => {
-        stored = value;
-        return null;
-      },
-      delete_session: () => {
-        stored = null;
-        return null;
-      },
-    });
+    const vault = inMemoryVault();
+    host = installFakeHost(vault.handlers);
     await expect(vaultBackend.read()).resolves.toBeNull();
     await vaultBackend.write(session);
-    expect(JSON.parse(stored ?? 'null')).toEqual(session);
+    expect(JSON.parse(vault.stored() ?? 'null')).toEqual(session);
     await expect(vaultBackend.read()).resolves.toEqual(session);
     await vaultBackend.remove();
     await expect(vaultBackend.read()).resolves.toBeNull();

@@ -65,3 +65,25 @@ export function installFakeHost(handlers: FakeHandlers = {}, win: Window = windo
     },
   };
 }
+
+/** Session vault handlers that keep the text in memory, as the real vault keeps it in the secret store. */
+export function inMemoryVault(initial: string | null = null): {
+  handlers: Pick<FakeHandlers, 'read_session' | 'write_session' | 'delete_session'>;
+  stored: () => string | null;
+} {
+  let stored = initial;
+  return {
+    handlers: {
+      read_session: () => stored,
+      write_session: ({ value }) => {
+        stored = value;
+        return null;
+      },
+      delete_session: () => {
+        stored = null;
+        return null;
+      },
+    },
+    stored: () => stored,
+  };
+}
