@@ -15,6 +15,8 @@ apt_packages=(
   python3-dbus python3-gi
   # browser tests, screenshots and benchmarks
   chromium xdotool imagemagick brotli
+  # signed releases (test fixtures sign with the real tool) and packaging
+  minisign openssl dpkg-dev fakeroot desktop-file-utils appstream lintian
 )
 
 as_root() {

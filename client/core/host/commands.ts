@@ -16,6 +16,15 @@ export interface WindowState {
   height: number;
 }
 
+/** An update the host found; `handle` names it in install_update and release_update. */
+export interface UpdateOffer {
+  handle: number;
+  version: string;
+  currentVersion: string;
+  date: string;
+  body: string;
+}
+
 type NoArgs = Record<string, never>;
 
 export interface HostCommands {
@@ -27,6 +36,9 @@ export interface HostCommands {
   focus_widget_action: { args: { action: FocusWidgetAction }; result: null };
   start_window_drag: { args: NoArgs; result: null };
   restart_app: { args: NoArgs; result: null };
+  check_update: { args: NoArgs; result: UpdateOffer | null };
+  install_update: { args: { handle: number }; result: null };
+  release_update: { args: { handle: number }; result: null };
   open_external: { args: { url: string }; result: null };
   notification_permission: { args: NoArgs; result: NotificationPermission };
   request_notification_permission: { args: NoArgs; result: 'granted' | 'denied' };
@@ -58,6 +70,16 @@ export const resultChecks: { [C in HostCommand]: ResultCheck<C> } = {
   focus_widget_action: isNull,
   start_window_drag: isNull,
   restart_app: isNull,
+  check_update: (value): value is UpdateOffer | null =>
+    value === null ||
+    (isObject(value) &&
+      Number.isSafeInteger(value.handle) &&
+      typeof value.version === 'string' &&
+      typeof value.currentVersion === 'string' &&
+      typeof value.date === 'string' &&
+      typeof value.body === 'string'),
+  install_update: isNull,
+  release_update: isNull,
   open_external: isNull,
   notification_permission: isOneOf('granted', 'denied', 'default'),
   request_notification_permission: isOneOf('granted', 'denied'),

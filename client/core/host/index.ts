@@ -1,5 +1,5 @@
 export { HOST_UNAVAILABLE, hostPresent, invoke, listen } from './bridge';
-export type { AppInfo, FocusWidgetAction, HostCommand, HostEvent, NotificationPermission } from './commands';
+export type { AppInfo, FocusWidgetAction, UpdateOffer, HostCommand, HostEvent, NotificationPermission } from './commands';
 export { openInSystemBrowser } from './external';
 export { cancelFocusAlert } from './focus-alert';
 export { notificationPermission, notify } from './notifications';

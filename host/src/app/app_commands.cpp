@@ -15,6 +15,9 @@ constexpr const char* kNotYetAvailable[] = {
     "set_focus_widget",
     "focus_widget_action",
     "start_window_drag",
+    "check_update",
+    "install_update",
+    "release_update",
 };
 
 nlohmann::json window_state(GtkWindow* window) {
