@@ -3,6 +3,7 @@ declare const __QUORVEL_VERSION__: string;
 declare const __QUORVEL_REVISION__: string;
 declare const __QUORVEL_BUILT_AT__: string;
 declare const __QUORVEL_SERVICE_ORIGIN__: string;
+declare const __QUORVEL_UPDATE_ENDPOINT__: string;
 
 interface Window {
   /** Set to "focus" by the host's start-up script in the focus window only. */

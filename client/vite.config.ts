@@ -4,6 +4,7 @@ import type { Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 const DEFAULT_SERVICE_ORIGIN = 'http://127.0.0.1:8787';
+const DEFAULT_UPDATE_ENDPOINT = 'https://updates.quorvel.app/api/desktop-updates';
 const DEFAULT_VERSION = '1.0.11';
 const SCRIPT_NONCE = '__SCRIPT_NONCE__';
 
@@ -30,6 +31,11 @@ const build = {
 } as const;
 
 const serviceOrigin = process.env.QUORVEL_SERVICE_ORIGIN || DEFAULT_SERVICE_ORIGIN;
+// The update feed; the interface links to the downloads page on the same site.
+const updateEndpoint = process.env.QUORVEL_UPDATE_ENDPOINT || DEFAULT_UPDATE_ENDPOINT;
+if (new URL(updateEndpoint).protocol !== 'https:') {
+  throw new Error(`QUORVEL_UPDATE_ENDPOINT must be an https URL, got '${updateEndpoint}'`);
+}
 
 /**
  * The host stamps a fresh nonce into every `__SCRIPT_NONCE__` of the start page and
@@ -71,6 +77,7 @@ export default defineConfig({
     __QUORVEL_REVISION__: JSON.stringify(build.revision),
     __QUORVEL_BUILT_AT__: JSON.stringify(build.builtAt),
     __QUORVEL_SERVICE_ORIGIN__: JSON.stringify(serviceOrigin),
+    __QUORVEL_UPDATE_ENDPOINT__: JSON.stringify(updateEndpoint),
   },
   build: {
     outDir: 'dist',

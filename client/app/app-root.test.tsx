@@ -180,7 +180,8 @@ describe('app root', () => {
   it('shows the connection check without a session', async () => {
     startApp('#native-check');
     expect(await screen.findByRole('heading', { name: 'Prova técnica do Quorvel' })).toBeTruthy();
-    expect(document.title).toBe('Hoje: Quorvel');
+    // The title follows the route in an effect, which may run after the first paint.
+    await vi.waitFor(() => expect(document.title).toBe('Hoje: Quorvel'));
   });
 
   it('forgets an earlier module reload when it mounts', async () => {

@@ -1,4 +1,4 @@
-import { StrictMode } from 'react';
+import { lazy, StrictMode, Suspense } from 'react';
 import { createRoot } from 'react-dom/client';
 import { isFocusWindow, onWindowFocusChange } from '../core/host';
 import { installLiveTriggers, liveClient } from '../core/live';
@@ -9,7 +9,9 @@ import { installLinkCapture } from '../core/shell/link-capture';
 import { openExternal } from '../core/shell/open-external';
 import { errorMessage, reportError } from '../core/shell/report-error';
 import { AppRoot } from './app-root';
-import { FocusWindowPlaceholder } from './focus-window-placeholder';
+
+// A chunk of its own: the main window never loads the focus window's page.
+const FocusWidget = lazy(() => import('./focus-widget'));
 
 export const BOOT_FAILED = 'Não foi possível iniciar o app: ';
 
@@ -26,8 +28,13 @@ export function boot(root: HTMLElement | null): void {
     const onUncaughtError = (error: unknown) => showBootFailure(root, error);
 
     if (isFocusWindow()) {
+      // Set before the page loads, so the window never shows an opaque background.
       document.documentElement.classList.add('focus-widget-window');
-      createRoot(root, { onUncaughtError }).render(<FocusWindowPlaceholder />);
+      createRoot(root, { onUncaughtError }).render(
+        <Suspense fallback={null}>
+          <FocusWidget />
+        </Suspense>,
+      );
       return;
     }
 

@@ -9,6 +9,8 @@
 //                                 as the desktop secret store keeps it across restarts
 //   notificationPermission: "granted" | "denied" | "default"
 //   permissionAnswer: "granted" | "denied"   what request_notification_permission answers
+//   update: { version, date?, body? } | null   what check_update offers (each check hands out a
+//                                 new handle); null or absent: the running version is current
 //   answers: { [command]: {value} | {error} }  fixed answers that replace the built-in ones
 // }
 // Page-side handle: window.__fakeHost = { calls, vault(), setAnswer(command, answer), emit(name, payload) }.
@@ -24,6 +26,9 @@ function installQuorvelFakeHost(config) {
     "schedule_focus",
     "set_focus_widget",
     "restart_app",
+    "check_update",
+    "install_update",
+    "release_update",
     "open_external",
     "notification_permission",
     "request_notification_permission",
@@ -34,7 +39,9 @@ function installQuorvelFakeHost(config) {
     focus: new Set(["focus_widget_action", "start_window_drag", "app_info", "window_state"]),
   };
   // Commands whose host handlers come with later work.
-  const NOT_AVAILABLE = new Set(["schedule_focus", "set_focus_widget", "focus_widget_action", "start_window_drag"]);
+  const NOT_AVAILABLE = new Set([]);
+  const FOCUS_ACTIONS = new Set(["open", "seal", "abort", "hide"]);
+  const DAY_MS = 86400000;
 
   // The vault outlives a reload of the tab (not a new browser context).
   const VAULT_KEY = "__quorvelFakeVault";
@@ -60,6 +67,9 @@ function installQuorvelFakeHost(config) {
     sessionText: loadVault(),
     notificationPermission: config.notificationPermission || "default",
     answers: Object.assign({}, config.answers),
+    // Handles of offered updates not yet released.
+    updates: new Set(),
+    nextUpdate: 1,
   };
   const calls = [];
 
@@ -92,6 +102,44 @@ function installQuorvelFakeHost(config) {
       return null;
     },
     restart_app: () => null,
+    check_update: () => {
+      if (!config.update) return null;
+      const handle = state.nextUpdate++;
+      state.updates.add(handle);
+      return {
+        handle,
+        version: config.update.version,
+        currentVersion: "1.0.11",
+        date: config.update.date || "2026-01-15T12:00:00Z",
+        body: config.update.body || "",
+      };
+    },
+    install_update: (args) => {
+      if (!state.updates.has(args.handle)) fail("Unknown update");
+      return null;
+    },
+    release_update: (args) => {
+      if (!state.updates.delete(args.handle)) fail("Unknown update");
+      return null;
+    },
+    // The host's rules for the alert deadline; the calls themselves are what tests read.
+    schedule_focus: (args) => {
+      if (args.deadline === null) return null;
+      if (!Number.isInteger(args.deadline)) fail("Malformed request");
+      const ahead = args.deadline - Date.now();
+      if (ahead <= 0 || ahead > DAY_MS) fail("Invalid deadline");
+      return null;
+    },
+    set_focus_widget: (args) => {
+      if (typeof args.active !== "boolean") fail("Malformed request");
+      return null;
+    },
+    focus_widget_action: (args) => {
+      if (typeof args.action !== "string") fail("Malformed request");
+      if (!FOCUS_ACTIONS.has(args.action)) fail("Unknown action");
+      return null;
+    },
+    start_window_drag: () => null,
     open_external: (args) => {
       if (typeof args.url !== "string" || !isOpenableLink(args.url)) fail("Invalid external link");
       return null;

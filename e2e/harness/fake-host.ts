@@ -14,6 +14,8 @@ export interface FakeHostConfig {
   notificationPermission?: "granted" | "denied" | "default";
   permissionAnswer?: "granted" | "denied";
   answers?: Record<string, FixedAnswer>;
+  /** What check_update offers; null or absent means the running version is current. */
+  update?: { version: string; date?: string; body?: string } | null;
 }
 
 export interface HostCall {

@@ -67,7 +67,7 @@ describe("fake host", SUITE, () => {
   const cases: Array<[string, "main" | "focus", string, object, { ok: boolean; value?: unknown; error?: string }]> = [
     ["an unknown command", "main", "format_disk", {}, { ok: false, error: "Unknown command" }],
     ["a command of another window", "focus", "read_session", {}, { ok: false, error: "Not permitted" }],
-    ["a command without a handler yet", "main", "schedule_focus", { deadline: null }, { ok: false, error: "Not available" }],
+    ["an unknown focus action", "focus", "focus_widget_action", { action: "fly" }, { ok: false, error: "Unknown action" }],
     ["app_info", "focus", "app_info", {}, { ok: true, value: { name: "Quorvel", version: "1.0.11" } }],
     ["a link with credentials", "main", "open_external", { url: "https://a:b@example.com" }, { ok: false, error: "Invalid external link" }],
     ["an http link off localhost", "main", "open_external", { url: "http://example.com" }, { ok: false, error: "Invalid external link" }],

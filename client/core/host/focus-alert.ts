@@ -1,18 +1,52 @@
 import { HOST_UNAVAILABLE, invoke } from './bridge';
+import { focusDeadline, type FocusSession } from './focus-session';
+import { notificationPermission } from './notifications';
 
 /** The host's answer to a command it knows but has no handler for in this version. */
 export const NOT_AVAILABLE = 'Not available';
 
-/**
- * Disarms the end-of-focus alert. Without a host, or with a host that has no
- * focus alert yet, no alert can be armed, so there is nothing to report.
- */
-export async function cancelFocusAlert(): Promise<void> {
+// Each call starts once the previous one has finished, so the host sees the
+// deadlines in the order they were asked for and the last one wins.
+let tail: Promise<unknown> = Promise.resolve();
+
+/** The deadline to arm: only a future one, and only while notifications are permitted. */
+async function armableDeadline(session: FocusSession | null, now: () => number): Promise<number | null> {
+  if (!session) return null;
+  const deadline = focusDeadline(session);
+  if (deadline <= now()) return null;
+  let permission;
   try {
-    await invoke('schedule_focus', { deadline: null });
+    permission = await notificationPermission();
+  } catch {
+    // A permission that cannot be read is not a permission; the alert is disarmed.
+    return null;
+  }
+  return permission === 'granted' && deadline > now() ? deadline : null;
+}
+
+async function send(session: FocusSession | null, now: () => number): Promise<void> {
+  const deadline = await armableDeadline(session, now);
+  try {
+    await invoke('schedule_focus', { deadline });
   } catch (error) {
+    // Without a host, or with one that has no focus alert, no alert can be armed.
     const message = error instanceof Error ? error.message : '';
     if (message === HOST_UNAVAILABLE || message === NOT_AVAILABLE) return;
     throw error;
   }
+}
+
+/**
+ * Arms the end-of-focus alert for `session`, or disarms it with none. Calls are
+ * queued; each settles with its own result and a failure does not stop the next.
+ */
+export function scheduleFocusAlert(session: FocusSession | null, now: () => number = Date.now): Promise<void> {
+  const call = tail.then(() => send(session, now));
+  tail = call.catch(() => {});
+  return call;
+}
+
+/** Disarms the end-of-focus alert. */
+export function cancelFocusAlert(): Promise<void> {
+  return scheduleFocusAlert(null);
 }

@@ -1,6 +1,18 @@
 export { HOST_UNAVAILABLE, hostPresent, invoke, listen } from './bridge';
 export type { AppInfo, FocusWidgetAction, UpdateOffer, HostCommand, HostEvent, NotificationPermission } from './commands';
 export { openInSystemBrowser } from './external';
-export { cancelFocusAlert } from './focus-alert';
+export { cancelFocusAlert, scheduleFocusAlert } from './focus-alert';
+export {
+  cardDisplayName,
+  clockText,
+  FOCUS_SESSION_KEY,
+  focusDeadline,
+  focusTimes,
+  parseFocusSession,
+  readFocusSession,
+  type FocusSession,
+  type FocusTimes,
+} from './focus-session';
+export { onFocusWidgetAction, sendFocusWidgetAction, showFocusWindow, startWindowDrag } from './focus-widget';
 export { notificationPermission, notify } from './notifications';
 export { isFocusWindow, onWindowFocusChange } from './window-focus';

@@ -165,7 +165,9 @@ describe('focus alert at sign-out', () => {
     await userEvent.click(screen.getByRole('button', { name: 'logout' }));
     await act(() => backend.settle('remove'));
     window.removeEventListener('native:error', onError);
-    expect(host.calls).toEqual([{ command: 'schedule_focus', args: { deadline: null } }]);
+    // The version footer's silent update check may call the host too.
+    const alertCalls = host.calls.filter((call) => call.command === 'schedule_focus');
+    expect(alertCalls).toEqual([{ command: 'schedule_focus', args: { deadline: null } }]);
     expect(errors).toEqual(reported);
   });
 });

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { formatRevision, platformName, versionText, versionTooltip } from './build-info';
+import { downloadsUrl, formatRevision, platformName, versionText, versionTooltip } from './build-info';
 
 const COMMIT = '0123456789abcdef0123456789abcdef01234567';
 
@@ -42,5 +42,16 @@ describe('version footer texts', () => {
     const when = new Date(info.builtAt).toLocaleString('pt-BR');
     expect(versionTooltip(info)).toBe(`Compilação ${COMMIT}-local • ${when}`);
     expect(when).toMatch(/^\d{2}\/03\/2026/);
+  });
+});
+
+describe('downloadsUrl', () => {
+  it.each([
+    ['https://updates.quorvel.app/api/desktop-updates', 'https://updates.quorvel.app/downloads'],
+    // Only the endpoint's origin counts: port kept; path, query and fragment dropped.
+    ['https://example.org:8443/v2/api/desktop-updates?channel=beta#x', 'https://example.org:8443/downloads'],
+    ['https://example.org', 'https://example.org/downloads'],
+  ])('%s → %s', (endpoint, expected) => {
+    expect(downloadsUrl(endpoint)).toBe(expected);
   });
 });

@@ -30,6 +30,16 @@ export function versionText(info: BuildInfo, platform: string): string {
   return `v${info.version} · ${formatRevision(info.revision)} · ${platformName(platform)}`;
 }
 
+/**
+ * Where the user downloads the app by hand: the path "/downloads" on the maker's
+ * web site, whose origin the update endpoint shares.
+ */
+export function downloadsUrl(updateEndpoint: string): string {
+  return new URL('/downloads', updateEndpoint).href;
+}
+
+export const DOWNLOADS_URL = downloadsUrl(__QUORVEL_UPDATE_ENDPOINT__);
+
 export function versionTooltip(info: BuildInfo): string {
   const built = new Date(info.builtAt);
   const when = Number.isNaN(built.getTime()) ? info.builtAt : built.toLocaleString('pt-BR');

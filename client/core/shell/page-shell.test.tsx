@@ -61,6 +61,35 @@ describe('page shell', () => {
     expect(host.calls.map((call) => call.command)).toContain('request_notification_permission');
   });
 
+  it.each<['granted' | 'denied', { deadline: number }[]]>([
+    ['granted', [{ deadline: 1_700_000_000_000 + 20 * 60_000 }]],
+    ['denied', []],
+  ])('arms the running session\'s alert once the user answers "%s"', async (answer, scheduled) => {
+    vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000 + 60_000);
+    window.localStorage.setItem(
+      'cacada_ativa_v1',
+      JSON.stringify({ cardId: 'c-1', cardName: 'Revisar PR', plannedMinutes: 20, startedAt: 1_700_000_000_000 }),
+    );
+    let current: NotificationPermission = 'default';
+    host = installFakeHost({
+      notification_permission: () => current,
+      request_notification_permission: () => (current = answer),
+      schedule_focus: () => null,
+    });
+    render(
+      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+        <p>hoje</p>
+      </PageShell>,
+    );
+    await userEvent.click(await screen.findByRole('button', { name: 'Ativar notificações' }));
+    await vi.waitFor(() => expect(host?.calls.map((call) => call.command)).toContain('request_notification_permission'));
+    // Leave time for a late schedule call to arrive before counting.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    const sent = host.calls.filter((call) => call.command === 'schedule_focus').map((call) => call.args);
+    window.localStorage.clear();
+    expect(sent).toEqual(scheduled);
+  });
+
   it('hides the notification button once the host says notifications are permitted', async () => {
     host = installFakeHost({ notification_permission: () => 'granted' });
     render(

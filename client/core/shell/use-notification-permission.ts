@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
-import { notificationPermission, type NotificationPermission } from '../host';
+import { notificationPermission, readFocusSession, scheduleFocusAlert, type NotificationPermission } from '../host';
 import { reportError } from './report-error';
 
 export type PermissionState = NotificationPermission | 'unsupported';
@@ -11,6 +11,7 @@ function webviewPermission(): PermissionState {
 /**
  * The notification permission as the header shows it: the webview's own at first,
  * then the host's, re-read on mount and whenever the window regains focus.
+ * `request` asks the user and, once granted, arms the running session's alert.
  */
 export function useNotificationPermission(): { permission: PermissionState; request: () => Promise<void> } {
   const [permission, setPermission] = useState<PermissionState>(webviewPermission);
@@ -33,7 +34,11 @@ export function useNotificationPermission(): { permission: PermissionState; requ
 
   const request = useCallback(async () => {
     try {
-      setPermission(await notificationPermission(true));
+      const answer = await notificationPermission(true);
+      setPermission(answer);
+      // Without the permission no deadline was sent; arm the running session's alert now.
+      const session = readFocusSession();
+      if (answer === 'granted' && session) await scheduleFocusAlert(session);
     } catch (error) {
       reportError(error);
     }
