@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench package clean
 
 all: build
 
@@ -23,5 +23,9 @@ test: build
 bench: build
 	@bench/run.sh $(BUILD_DIR)
 
+# The Debian package, in $(BUILD_DIR)-package/.
+package: setup
+	@JOBS=$(JOBS) scripts/package.sh $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-package

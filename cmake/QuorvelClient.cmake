@@ -45,6 +45,7 @@ add_custom_command(
   OUTPUT "${client_stamp}"
   COMMAND "${CMAKE_COMMAND}" -E env
           "QUORVEL_SERVICE_ORIGIN=${QUORVEL_SERVICE_ORIGIN}" "QUORVEL_VERSION=${QUORVEL_VERSION}"
+          "QUORVEL_UPDATE_ENDPOINT=${QUORVEL_UPDATE_ENDPOINT}"
           "${NPM_EXECUTABLE}" run build -- --outDir "${QUORVEL_CLIENT_DIST_DIR}" --emptyOutDir
   COMMAND "${CMAKE_COMMAND}" -E touch "${client_stamp}"
   WORKING_DIRECTORY "${client_dir}"

@@ -14,8 +14,32 @@ endif()
 if(NOT QUORVEL_UPDATE_PUBKEY MATCHES "^[A-Za-z0-9+/=]*$")
   message(FATAL_ERROR "QUORVEL_UPDATE_PUBKEY must be base64 text")
 endif()
+if(NOT QUORVEL_PACKAGE_FORMAT MATCHES "^(program|deb)$")
+  message(FATAL_ERROR "QUORVEL_PACKAGE_FORMAT must be program or deb, got '${QUORVEL_PACKAGE_FORMAT}'")
+endif()
 if(NOT QUORVEL_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "QUORVEL_VERSION must look like 1.2.3, got '${QUORVEL_VERSION}'")
+endif()
+
+# The source revision shown by --version: git's short revision of HEAD, or
+# "unknown" outside a checkout. CMake configures again when HEAD moves.
+set(QUORVEL_REVISION "unknown")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short HEAD
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" RESULT_VARIABLE git_status
+    OUTPUT_VARIABLE git_revision OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(git_status EQUAL 0 AND git_revision MATCHES "^[0-9a-f]+$")
+    set(QUORVEL_REVISION "${git_revision}")
+    foreach(git_file IN ITEMS HEAD logs/HEAD)
+      execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path ${git_file}
+        WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE git_path
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(git_path AND EXISTS "${git_path}")
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_path}")
+      endif()
+    endforeach()
+  endif()
 endif()
 
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -136,8 +136,9 @@ if [ "${1:-}" = "--steps" ]; then
   shot 4-restarted-signed-in
 
   echo "smoke: 3. sign out with \"Sair\""
-  # "Sair" sits at the bottom of the side navigation.
-  xdotool mousemove --window "$window" 58 $((HEIGHT - 76)) click 1
+  # "Sair" sits at the bottom of the side navigation, above the version
+  # footer and its update button.
+  xdotool mousemove --window "$window" 58 $((HEIGHT - 110)) click 1
   wait_until 10 no_session || step_fail "the session is still in the keyring 10 s after \"Sair\""
   wait_until 10 shows_sign_in_page || step_fail "the sign-in page did not come back after \"Sair\""
   shot 5-signed-out

@@ -24,6 +24,7 @@ layer "demo service tests" bash -c 'cd demo-service && npm run --silent test'
 layer "host unit tests" ctest --test-dir "$build_dir" -L unit --output-on-failure
 layer "host integration tests" scripts/host-integration.sh "$build_dir"
 layer "desktop smoke test" scripts/desktop-smoke.sh "$build_dir"
+layer "packaging" scripts/package-check.sh "$build_dir"
 layer "end-to-end tests" bash -c 'cd e2e && npm run --silent test'
 
 echo

@@ -9,17 +9,6 @@
 namespace quorvel {
 namespace {
 
-// Commands of later features: the permission table lists them already.
-constexpr const char* kNotYetAvailable[] = {
-    "schedule_focus",
-    "set_focus_widget",
-    "focus_widget_action",
-    "start_window_drag",
-    "check_update",
-    "install_update",
-    "release_update",
-};
-
 nlohmann::json window_state(GtkWindow* window) {
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
   const bool minimized =
@@ -53,8 +42,6 @@ void register_app_commands(CommandDispatcher& dispatcher, const CommandEnvironme
     call.reply.ok("null");
     restart();
   });
-
-  for (const char* name : kNotYetAvailable) dispatcher.add_unavailable(name);
 }
 
 }  // namespace quorvel

@@ -6,6 +6,19 @@
 #include "gobject_ptr.hpp"
 
 namespace quorvel {
+namespace {
+
+static_assert(build_config::kPackageFormat == "program" || build_config::kPackageFormat == "deb");
+
+// The running program file, as the kernel knows it.
+std::string running_program_path() {
+  GError* raw_error = nullptr;
+  const GCharPtr path(g_file_read_link("/proc/self/exe", &raw_error));
+  const GErrorPtr error(raw_error);
+  return path ? std::string(path.get()) : std::string();
+}
+
+}  // namespace
 
 AppConfig default_app_config(AssetTable assets) {
   AppConfig config;
@@ -14,11 +27,20 @@ AppConfig default_app_config(AssetTable assets) {
   config.service_origin = build_config::kServiceOrigin;
   config.developer_extras = build_config::kDeveloperExtras;
   config.assets = assets;
+  config.updater.endpoint = build_config::kUpdateEndpoint;
+  config.updater.public_key = build_config::kUpdatePublicKey;
+  config.updater.current_version = build_config::kVersion;
+  config.updater.package_format =
+      build_config::kPackageFormat == "deb" ? PackageFormat::kDeb : PackageFormat::kProgram;
+  config.updater.program_path = running_program_path();
   const GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), config.app_id.c_str(), nullptr));
   const GCharPtr cache_dir(
       g_build_filename(g_get_user_cache_dir(), config.app_id.c_str(), nullptr));
+  const GCharPtr config_dir(
+      g_build_filename(g_get_user_config_dir(), config.app_id.c_str(), nullptr));
   config.data_dir = data_dir.get();
   config.cache_dir = cache_dir.get();
+  config.config_dir = config_dir.get();
   return config;
 }
 

@@ -9,6 +9,7 @@
 #include "command_dispatcher.hpp"
 #include "link_opener.hpp"
 #include "permission_table.hpp"
+#include "updater.hpp"
 
 namespace quorvel {
 
@@ -25,12 +26,16 @@ struct AppConfig {
   // Extra bridge commands, on top of the built-in ones.
   std::vector<std::pair<std::string, CommandHandler>> extra_commands;
   std::shared_ptr<LinkOpener> link_opener = std::make_shared<DesktopLinkOpener>();
-  std::string data_dir;   // web data and the app's own state files
-  std::string cache_dir;  // web caches
+  // Endpoint, key and the program file to replace; tests point it at their
+  // own server, key, CA and a copy of a program.
+  UpdaterSettings updater;
+  std::string data_dir;    // web data and the app's own state files
+  std::string cache_dir;   // web caches
+  std::string config_dir;  // settings the app keeps for itself (window geometry)
 };
 
-// The build settings, with data in $XDG_DATA_HOME/<app id>/ and caches in
-// $XDG_CACHE_HOME/<app id>/.
+// The build settings, with data in $XDG_DATA_HOME/<app id>/, caches in
+// $XDG_CACHE_HOME/<app id>/ and settings in $XDG_CONFIG_HOME/<app id>/.
 AppConfig default_app_config(AssetTable assets);
 
 }  // namespace quorvel

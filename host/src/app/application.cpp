@@ -14,6 +14,7 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kNotificationPermissionFile = "notification-permission";
+constexpr const char* kWindowStateFile = "window-state.ini";
 
 std::string display_error() {
   const char* display = g_getenv("DISPLAY");
@@ -31,9 +32,16 @@ Application::Application(AppConfig config) : m_config(std::move(config)) {}
 Application::~Application() { shut_down(); }
 
 Result<int> Application::run(const std::vector<std::string>& args) {
+  // The program name and class make the windows' WM_CLASS the app id, which
+  // the desktop entry names as StartupWMClass.
+  g_set_prgname(m_config.app_id.c_str());
   // GtkApplication would call gtk_init(), which exits the process without a
   // display; check first so start-up fails with our own message.
   if (gtk_init_check(nullptr, nullptr) == FALSE) return Error{display_error()};
+  // GTK's initialisation sets the class from the program name (capitalised).
+  gdk_set_program_class(m_config.app_id.c_str());
+  // Found once the icon theme holds the installed icons.
+  gtk_window_set_default_icon_name(m_config.app_id.c_str());
   if (g_application_id_is_valid(m_config.app_id.c_str()) == FALSE) {
     return Error{"Invalid application id " + m_config.app_id};
   }
@@ -85,7 +93,7 @@ void Application::on_startup(GApplication* /*application*/, gpointer self) {
 
 Result<void> Application::start_up() {
   // 1. Shared state, before any window.
-  m_state.manage(std::make_unique<FocusAlert>());
+  FocusAlert& focus_alert = m_state.manage(std::make_unique<FocusAlert>());
 
   // 2. Shell services.
   const GCharPtr permission_file(
@@ -98,6 +106,7 @@ Result<void> Application::start_up() {
       .notifier = {"Quorvel", m_config.app_id},
       .notification_permission = NotificationPermissionStore(permission_file.get()),
       .notification_prompt = {},
+      .updater = Updater(m_config.updater),
   });
 
   // 3. The command handler.
@@ -106,10 +115,15 @@ Result<void> Application::start_up() {
       .services = *m_services,
       .version = m_config.version,
       .request_restart = [this] { request_restart(); },
+      .focus_alert = focus_alert,
+      .windows = [this] { return m_windows.get(); },
+      .open_main_window = [this] { return open_main_window(); },
   };
   register_app_commands(*m_dispatcher, environment);
   register_session_commands(*m_dispatcher, environment);
   register_shell_commands(*m_dispatcher, environment);
+  register_focus_commands(*m_dispatcher, environment);
+  register_update_commands(*m_dispatcher, environment);
   for (auto& [name, handler] : m_config.extra_commands) m_dispatcher->add(name, handler);
 
   // The web context every window shares, serving the asset table.
@@ -147,7 +161,7 @@ void Application::activate() {
     main->present();
     return;
   }
-  Result<AppWindow*> main = m_windows->open(main_window_spec());
+  Result<AppWindow*> main = open_main_window();
   if (main) {
     m_started_main_window = true;
     return;
@@ -159,12 +173,36 @@ void Application::activate() {
   }
 }
 
+// The main window opens where it was last closed, as far as the monitors
+// present allow, and its geometry is written back when it goes away.
+Result<AppWindow*> Application::open_main_window() {
+  WindowSpec spec = main_window_spec();
+  if (m_config.config_dir.empty()) return m_windows->open(spec);
+  const GCharPtr path(g_build_filename(m_config.config_dir.c_str(), kWindowStateFile, nullptr));
+  WindowStateFile state_file(path.get());
+  const MonitorSnapshot monitors = current_monitors(gdk_display_get_default());
+  const WindowPlacement placement =
+      place_window(state_file.load(spec.label), monitors.layout(), {spec.width, spec.height},
+                   {spec.min_width, spec.min_height});
+  spec.width = placement.size.width;
+  spec.height = placement.size.height;
+  return m_windows->open(spec, [&](GtkWindow* window) {
+    apply_placement(window, placement);
+    m_main_window_state =
+        std::make_unique<WindowStateKeeper>(window, spec.label, state_file, placement);
+  });
+}
+
 void Application::on_shutdown(GApplication* /*application*/, gpointer self) {
   guard_callback("shutdown", [&] { static_cast<Application*>(self)->shut_down(); });
 }
 
 void Application::shut_down() {
+  // Alerts still asleep must not reach for the notifier once it is gone.
+  if (m_services) m_state.get<FocusAlert>().close();
   m_windows.reset();
+  // After the windows: destroying the main window writes its geometry.
+  m_main_window_state.reset();
   m_web_context.reset();
   m_dispatcher.reset();
   m_services.reset();

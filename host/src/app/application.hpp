@@ -16,6 +16,7 @@
 #include "state_registry.hpp"
 #include "web_context.hpp"
 #include "window_manager.hpp"
+#include "window_state_keeper.hpp"
 
 namespace quorvel {
 
@@ -50,6 +51,7 @@ class Application {
   static void on_shutdown(GApplication* application, gpointer self);
   Result<void> start_up();
   void activate();
+  Result<AppWindow*> open_main_window();
   void shut_down();
   void fail_start(const std::string& message);
 
@@ -62,6 +64,8 @@ class Application {
   std::unique_ptr<CommandDispatcher> m_dispatcher;
   std::unique_ptr<WebContext> m_web_context;
   std::unique_ptr<WindowManager> m_windows;
+  // Remembers the main window's geometry; outlives the window it follows.
+  std::unique_ptr<WindowStateKeeper> m_main_window_state;
   std::optional<std::string> m_start_error;
   bool m_started_main_window = false;
   bool m_restart_requested = false;

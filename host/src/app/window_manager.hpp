@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +28,13 @@ class WindowManager {
   ~WindowManager() { close_all(); }
 
   // Creates the window, or returns the one that already has this label.
-  Result<AppWindow*> open(const WindowSpec& spec);
+  // `before_show` runs only for a new window, before it is shown.
+  Result<AppWindow*> open(const WindowSpec& spec,
+                          const std::function<void(GtkWindow*)>& before_show = {});
   AppWindow* find(std::string_view label) const;
+  // Destroys the window at once (not through a close request), so the label
+  // is free again when this returns; false when there is none.
+  bool destroy(std::string_view label);
   std::size_t count() const { return m_windows.size(); }
   void close_all();
 

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app_origin.hpp"
+#include "window_geometry.hpp"
 
 namespace quorvel {
 
-// How to build one window. Sizes are inner sizes in logical pixels.
+// What the window manager is told the window is for.
+enum class WindowKind {
+  kNormal,
+  kUtility,  // a small helper window that stays next to the app's work
+};
+
+// How to build one window. Sizes are inner sizes in logical pixels. The
+// defaults describe an ordinary application window.
 struct WindowSpec {
   std::string label;
   std::string title;  // shown while the page has no title of its own
@@ -15,6 +24,23 @@ struct WindowSpec {
   int min_width = 0;
   int min_height = 0;
   std::string start_uri{kStartPageUri};
+
+  bool decorated = true;
+  bool resizable = true;
+  // No background of its own: the page's transparent parts show the desktop
+  // (where a compositor runs).
+  bool transparent = false;
+  bool keep_above = false;
+  bool all_workspaces = false;
+  // False: the window does not take the keyboard focus when it appears.
+  bool focus_on_map = true;
+  bool in_taskbar = true;
+  WindowKind kind = WindowKind::kNormal;
+  // The top-left corner in logical pixels; empty: the window system places
+  // the window.
+  std::optional<WindowPosition> position{};
+  // Runs in the top frame before the page's own scripts; empty for none.
+  std::string start_script{};
 };
 
 inline WindowSpec main_window_spec() {
@@ -24,6 +50,30 @@ inline WindowSpec main_window_spec() {
           .height = 860,
           .min_width = 360,
           .min_height = 600};
+}
+
+inline constexpr int kFocusWindowWidth = 460;
+inline constexpr int kFocusWindowHeight = 64;
+
+// The small always-on-top window that keeps a running focus session in view.
+// It shows the same interface as the main window, which renders the focus
+// pill when the start-up script marks the page as the focus window. It stays
+// out of the taskbar and the pager, so nothing offers to minimise it.
+inline WindowSpec focus_window_spec(std::optional<WindowPosition> position) {
+  return {.label = "focus",
+          .title = "Sessão de foco",
+          .width = kFocusWindowWidth,
+          .height = kFocusWindowHeight,
+          .decorated = false,
+          .resizable = false,
+          .transparent = true,
+          .keep_above = true,
+          .all_workspaces = true,
+          .focus_on_map = false,
+          .in_taskbar = false,
+          .kind = WindowKind::kUtility,
+          .position = position,
+          .start_script = "window.__QUORVEL_WINDOW__ = 'focus';"};
 }
 
 }  // namespace quorvel

@@ -3,7 +3,11 @@
 #include <gio/gio.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "window_spec.hpp"
 
@@ -101,6 +105,51 @@ bool keyring_store(const std::string& service, const std::string& secret) {
   return store.succeeded;
 }
 
+FakeNotificationService::FakeNotificationService(std::filesystem::path log)
+    : m_log(std::move(log)) {
+  const char* argv[] = {"/usr/bin/python3", QUORVEL_FAKE_NOTIFICATION_SERVER, m_log.c_str(),
+                        nullptr};
+  GError* error = nullptr;
+  if (g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                    nullptr, &m_pid, &error) == FALSE) {
+    ADD_FAILURE() << "could not start the fake notification service: " << error->message;
+    g_error_free(error);
+  }
+}
+
+FakeNotificationService::~FakeNotificationService() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGTERM);
+  waitpid(m_pid, nullptr, 0);
+  g_spawn_close_pid(m_pid);
+}
+
+bool FakeNotificationService::wait_until_ready() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return false;
+  const bool ready = pump_until([&] {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
+        G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply != nullptr) {
+      g_variant_get(reply, "(b)", &owned);
+      g_variant_unref(reply);
+    }
+    return owned != FALSE;
+  });
+  g_object_unref(bus);
+  return ready;
+}
+
+std::vector<nlohmann::json> FakeNotificationService::notifications() const {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(m_log);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
 quorvel::Result<void> RecordingLinkOpener::open(const std::string& url) {
   if (url == failing_url) return quorvel::Error{"no browser in tests"};
   opened.push_back(url);
@@ -119,6 +168,7 @@ AppHarness::AppHarness(quorvel::AssetTable assets, std::string ready_script)
   m_config.app_id = "app.quorvel.IntegrationTest.p" + std::to_string(getpid());
   m_config.data_dir = m_data_dir.string();
   m_config.cache_dir = (m_root / "cache").string();
+  m_config.config_dir = (m_root / "config").string();
   m_config.link_opener = m_links;
   m_config.permissions.grant("probe", "main");
   m_config.extra_commands.emplace_back("probe",
@@ -190,6 +240,12 @@ WebKitWebView* AppHarness::open_window(const std::string& label) {
   WebKitWebView* opened = (*window)->view();
   if (!wait_for_page(opened)) ADD_FAILURE() << "the page of window " << label << " did not load";
   return opened;
+}
+
+WebKitWebView* AppHarness::wait_for_window(const std::string& label) {
+  if (!pump_until([&] { return view(label) != nullptr; })) return nullptr;
+  WebKitWebView* found = view(label);
+  return wait_for_page(found) ? found : nullptr;
 }
 
 bool AppHarness::wait_for_page(WebKitWebView* view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glib.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -32,6 +33,25 @@ bool secret_service_on_bus();
 // and user "session"), so tests see the store itself and not the host.
 std::optional<std::string> keyring_lookup(const std::string& service);
 bool keyring_store(const std::string& service, const std::string& secret);
+
+// A stand-in desktop notification service: owns org.freedesktop.Notifications
+// on the test's session bus while it lives and reads back every Notify call
+// (app_name, summary, body, desktop_entry, received_at_ms: wall-clock
+// milliseconds since the epoch when it arrived).
+class FakeNotificationService {
+ public:
+  explicit FakeNotificationService(std::filesystem::path log);
+  FakeNotificationService(const FakeNotificationService&) = delete;
+  FakeNotificationService& operator=(const FakeNotificationService&) = delete;
+  ~FakeNotificationService();
+
+  bool wait_until_ready();
+  std::vector<nlohmann::json> notifications() const;
+
+ private:
+  std::filesystem::path m_log;
+  GPid m_pid = 0;
+};
 
 // A link opener that records instead of starting a browser.
 class RecordingLinkOpener final : public quorvel::LinkOpener {
@@ -70,6 +90,8 @@ class AppHarness {
   WebKitWebView* view(const std::string& label);
   // Opens a window through the app's own factory and waits for its page.
   WebKitWebView* open_window(const std::string& label);
+  // Waits until the app has a window `label` whose page is ready.
+  WebKitWebView* wait_for_window(const std::string& label);
   bool wait_for_page(WebKitWebView* view);
 
   // Runs an async function body in the view (page world unless `world` is

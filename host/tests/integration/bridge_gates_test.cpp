@@ -119,8 +119,8 @@ TEST(BridgeGates, RefusedCallsGetTheirError) {
              Case{R"("app_info")", "null", "Malformed request"},
              Case{R"("focus_widget_action")", R"({"action":"seal"})", "Not permitted"},
              Case{R"("start_window_drag")", "{}", "Not permitted"},
-             Case{R"("set_focus_widget")", "{}", "Not available"},
-             Case{R"("schedule_focus")", R"({"deadline":null})", "Not available"},
+             Case{R"("set_focus_widget")", "{}", "Invalid arguments"},
+             Case{R"("schedule_focus")", R"({"deadline":"soon"})", "Invalid deadline"},
          }) {
       SCOPED_TRACE(std::string(c.command_json) + " " + c.args_json);
       const auto reply = harness.js(main, std::string("return await window.harness.call(") +
@@ -141,8 +141,8 @@ TEST(BridgeGates, FocusWindowGetsOnlyWhatItsLabelIsGranted) {
     EXPECT_EQ(error_of(harness.call(focus, "probe")), "Not permitted");
     EXPECT_EQ(error_of(harness.call(focus, "show_notification", {{"title", "x"}})),
               "Not permitted");
-    EXPECT_EQ(error_of(harness.call(focus, "focus_widget_action", {{"action", "seal"}})),
-              "Not available");
+    EXPECT_EQ(error_of(harness.call(focus, "focus_widget_action", {{"action", "dance"}})),
+              "Unknown action");
     EXPECT_EQ(harness.call(focus, "app_info")["ok"], true);
     EXPECT_EQ(harness.probe_calls(), 0);
     EXPECT_FALSE(harness.app().restart_requested());

@@ -2,10 +2,12 @@
 """A stand-in for the desktop notification service, for tests.
 
 Owns org.freedesktop.Notifications on the session bus and appends every
-Notify call as one JSON line to the file given as the first argument.
+Notify call as one JSON line to the file given as the first argument, with
+the wall-clock time it arrived (milliseconds since the epoch).
 """
 import json
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -37,6 +39,7 @@ class Server(dbus.service.Object):
             "summary": str(summary),
             "body": str(body),
             "desktop_entry": str(hints.get("desktop-entry", "")),
+            "received_at_ms": time.time() * 1000,
         }
         with open(self.log_path, "a", encoding="utf-8") as log:
             log.write(json.dumps(record) + "\n")

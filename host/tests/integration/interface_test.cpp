@@ -1,6 +1,9 @@
 // The embedded interface itself, served from the real asset table.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "app_harness.hpp"
@@ -95,6 +98,77 @@ TEST(EmbeddedInterface, RestoresTheSavedSessionAndSigningOutRemovesIt) {
     EXPECT_EQ(*signed_out, true) << "the sign-in page did not come back";
     EXPECT_TRUE(pump_until([&] { return !keyring_lookup(service).has_value(); }, 5s))
         << "the session is still in the keyring";
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+// Distinct colours in a rectangle of the screen: a drawn pill has its ring,
+// text and buttons; an empty or fully transparent window has next to none.
+std::size_t colours_on_screen(int x, int y, int width, int height) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+  if (shot == nullptr) return 0;
+  std::set<std::uint32_t> colours;
+  const int channels = gdk_pixbuf_get_n_channels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot);
+  const guchar* pixels = gdk_pixbuf_read_pixels(shot);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const guchar* p = pixels + (row * stride) + (column * channels);
+      colours.insert((std::uint32_t{p[0]} << 16U) | (std::uint32_t{p[1]} << 8U) | p[2]);
+    }
+  }
+  g_object_unref(shot);
+  return colours.size();
+}
+
+// The focus window of the real interface over the main window: the page reads
+// the running session the main window stored and draws its pill. The screen
+// is kept in the build folder for a person to look at.
+TEST(EmbeddedInterface, FocusWindowShowsTheRunningSessionOverTheMainWindow) {
+  // Ready once the start-up restore has settled (signed out: the sign-in
+  // form), since settling clears what a previous account left behind.
+  AppHarness harness(quorvel::embedded_interface_assets(),
+                     "return document.querySelector('input[type=email]') !== null;");
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    // What the page does when a session starts: store it, then ask for the
+    // focus window through the bridge.
+    const auto opened = harness.js(main, R"(
+      localStorage.setItem("cacada_ativa_v1", JSON.stringify({
+        cardId: "c-1", cardName: "Revisar o relatório", startedAt: Date.now() - 61000,
+        plannedMinutes: 20 }));
+      return await new Promise((resolve) => {
+        addEventListener("message", (event) => {
+          if (event.data?.quorvel === "reply" && event.data.id === 990001) resolve(event.data);
+        });
+        postMessage({ quorvel: "call", id: 990001, command: "set_focus_widget",
+                      args: { active: true } }, location.origin);
+      });)");
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_EQ((*opened)["ok"], true) << opened->dump();
+
+    ASSERT_TRUE(pump_until([&] { return harness.view("focus") != nullptr; }));
+    WebKitWebView* focus = harness.view("focus");
+    std::string label;
+    ASSERT_TRUE(pump_until([&] {
+      const auto read = harness.js(
+          focus, "return document.querySelector('[role=status]')?.getAttribute('aria-label') ?? '';");
+      label = read.ok() ? read->get<std::string>() : "";
+      return label.starts_with("Sessão de foco: ");
+    })) << "focus window shows: " << label;
+    EXPECT_TRUE(label.starts_with("Sessão de foco: Revisar o relatório, 18:5")) << label;
+    // The pill reaches the screen once the new window's page has painted.
+    int x = 0;
+    int y = 0;
+    GtkWindow* window = harness.app().windows()->find("focus")->gtk_window();
+    gtk_window_get_position(window, &x, &y);
+    EXPECT_TRUE(pump_until([&] { return colours_on_screen(x + 8, y + 8, 444, 48) > 40; }))
+        << "colours drawn: " << colours_on_screen(x + 8, y + 8, 444, 48);
+
+    const std::filesystem::path shots = QUORVEL_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(shots);
+    const std::string command = "import -window root " + (shots / "focus-window.png").string();
+    EXPECT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, nullptr, nullptr));
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
 }

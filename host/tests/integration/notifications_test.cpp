@@ -1,7 +1,5 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,59 +49,6 @@ std::string button_label(GtkDialog* dialog, GtkResponseType response) {
   GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
   return button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : "<none>";
 }
-
-// Owns org.freedesktop.Notifications on the test's session bus.
-class FakeNotificationServer {
- public:
-  explicit FakeNotificationServer(fs::path log) : m_log(std::move(log)) {
-    const char* argv[] = {"/usr/bin/python3", QUORVEL_FAKE_NOTIFICATION_SERVER, m_log.c_str(),
-                          nullptr};
-    GError* error = nullptr;
-    if (g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                      nullptr, nullptr, &m_pid, &error) == FALSE) {
-      ADD_FAILURE() << "could not start the fake server: " << error->message;
-      g_error_free(error);
-    }
-  }
-  FakeNotificationServer(const FakeNotificationServer&) = delete;
-  FakeNotificationServer& operator=(const FakeNotificationServer&) = delete;
-  ~FakeNotificationServer() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-    g_spawn_close_pid(m_pid);
-  }
-
-  bool wait_until_ready() {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus == nullptr) return false;
-    const bool ready = pump_until([&] {
-      GVariant* reply = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-          "NameHasOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
-          G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
-      gboolean owned = FALSE;
-      if (reply != nullptr) {
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
-      }
-      return owned != FALSE;
-    });
-    g_object_unref(bus);
-    return ready;
-  }
-
-  std::vector<nlohmann::json> notifications() const {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(m_log);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-  }
-
- private:
-  fs::path m_log;
-  GPid m_pid = 0;
-};
 
 TEST(NotificationPermission, IsDefaultUntilTheUserAnswers) {
   AppHarness harness;
@@ -235,7 +180,7 @@ TEST(ShowNotification, FailsPlainlyWithoutANotificationService) {
 TEST(ShowNotification, ReachesTheDesktopNotificationService) {
   AppHarness harness;
   store_permission(harness, "granted");
-  FakeNotificationServer server(harness.data_dir().parent_path() / "notifications.jsonl");
+  FakeNotificationService server(harness.data_dir().parent_path() / "notifications.jsonl");
   ASSERT_TRUE(server.wait_until_ready()) << "the fake notification service did not start";
   const auto result = harness.run([&] {
     const auto reply =

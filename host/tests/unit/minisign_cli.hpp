@@ -1,0 +1,105 @@
+#pragma once
+
+// Keys and signatures made by the real minisign tool, at test time, in a
+// throwaway folder: no key pair is ever kept in the repository.
+
+#include <glib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorvel_test {
+
+inline std::string read_text_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_text_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("could not write " + path.string());
+}
+
+// Runs argv, throwing with its error output when it fails.
+inline std::string run_tool(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  gchar* out = nullptr;
+  gchar* err = nullptr;
+  gint status = 0;
+  GError* error = nullptr;
+  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                nullptr, &out, &err, &status, &error) != FALSE;
+  const std::string output = out != nullptr ? out : "";
+  const std::string message = err != nullptr ? err : (error != nullptr ? error->message : "");
+  g_free(out);
+  g_free(err);
+  if (error != nullptr) g_error_free(error);
+  if (!ran || g_spawn_check_wait_status(status, nullptr) == FALSE) {
+    throw std::runtime_error(args.front() + " failed: " + message);
+  }
+  return output;
+}
+
+inline std::string base64_of(const std::string& bytes) {
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string text = encoded;
+  g_free(encoded);
+  return text;
+}
+
+class MinisignKeys {
+ public:
+  explicit MinisignKeys(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    std::filesystem::create_directories(m_folder);
+  }
+
+  // A key pair without a password: <name>.pub and <name>.key.
+  void generate(const std::string& name) const {
+    run_tool({"minisign", "-G", "-W", "-p", pub_path(name), "-s", key_path(name)});
+  }
+
+  // The public key file's text, and the Base64 of it (the build setting).
+  std::string public_key_file(const std::string& name) const {
+    return read_text_file(pub_path(name));
+  }
+  std::string public_key_setting(const std::string& name) const {
+    return base64_of(public_key_file(name));
+  }
+
+  // Signs `file` and returns the signature file's text. Empty
+  // `trusted_comment` keeps minisign's own (timestamp and file name).
+  std::string sign(const std::string& name, const std::filesystem::path& file,
+                   const std::string& trusted_comment, bool legacy = false) const {
+    const std::filesystem::path signature = m_folder / (file.filename().string() + ".minisig");
+    std::vector<std::string> args{"minisign", "-S",          "-s", key_path(name),
+                                  "-m",       file.string(), "-x", signature.string()};
+    if (legacy) args.emplace_back("-l");
+    if (!trusted_comment.empty()) {
+      args.emplace_back("-t");
+      args.push_back(trusted_comment);
+    }
+    run_tool(args);
+    return read_text_file(signature);
+  }
+
+  const std::filesystem::path& folder() const { return m_folder; }
+
+ private:
+  std::string pub_path(const std::string& name) const {
+    return (m_folder / (name + ".pub")).string();
+  }
+  std::string key_path(const std::string& name) const {
+    return (m_folder / (name + ".key")).string();
+  }
+
+  std::filesystem::path m_folder;
+};
+
+}  // namespace quorvel_test
