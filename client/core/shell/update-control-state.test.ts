@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { UpdateOffer } from '../host';
+import { updateOffer } from '../host/testing/fake-host';
 import { UpdateController, type UpdateHost, type UpdatePhase, type UpdateView } from './update-control-state';
 
 interface Deferred<T> {
@@ -19,13 +20,7 @@ function deferred<T>(): Deferred<T> {
   return { promise, resolve, reject };
 }
 
-const offer = (handle: number, version = '1.0.12'): UpdateOffer => ({
-  handle,
-  version,
-  currentVersion: '1.0.11',
-  date: '2026-02-01T10:00:00Z',
-  body: 'Correções.',
-});
+const offer = updateOffer;
 
 /** Lets every promise callback that is already due run. */
 const settle = () => new Promise<void>((resolve) => setTimeout(resolve, 0));

@@ -2,7 +2,7 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { UpdateOffer } from '../host';
-import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
+import { installFakeHost, updateOffer, type FakeHost } from '../host/testing/fake-host';
 import { DOWNLOADS_URL } from './build-info';
 import { UpdateControl } from './update-control';
 import { VersionFooter } from './version-footer';
@@ -13,13 +13,7 @@ afterEach(() => {
   host = undefined;
 });
 
-const offer = (handle: number, version = '1.0.12'): UpdateOffer => ({
-  handle,
-  version,
-  currentVersion: '1.0.11',
-  date: '2026-02-01T10:00:00Z',
-  body: 'Correções.',
-});
+const offer = updateOffer;
 
 type CheckAnswer = UpdateOffer | null | Error;
 

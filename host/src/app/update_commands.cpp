@@ -23,6 +23,18 @@ std::optional<std::int64_t> handle_of(const CommandCall& call) {
   return value;
 }
 
+// The handle of a call about a found update; when the call may not go on,
+// it is answered here and nothing is returned.
+std::optional<std::int64_t> accepted_handle(const CommandCall& call) {
+  if (!may_update(call)) {
+    call.reply.fail(bridge_error::kDenied);
+    return std::nullopt;
+  }
+  const std::optional<std::int64_t> handle = handle_of(call);
+  if (!handle) call.reply.fail(bridge_error::kInvalidArguments);
+  return handle;
+}
+
 nlohmann::json describe(const FoundUpdate& update) {
   return {{"handle", update.handle},
           {"version", update.version},
@@ -54,15 +66,8 @@ void register_update_commands(CommandDispatcher& dispatcher,
   });
 
   dispatcher.add("install_update", [&updater](const CommandCall& call) {
-    if (!may_update(call)) {
-      call.reply.fail(bridge_error::kDenied);
-      return;
-    }
-    const std::optional<std::int64_t> handle = handle_of(call);
-    if (!handle) {
-      call.reply.fail(bridge_error::kInvalidArguments);
-      return;
-    }
+    const std::optional<std::int64_t> handle = accepted_handle(call);
+    if (!handle) return;
     updater.install(*handle, [reply = call.reply](const Result<void>& installed) {
       if (installed) {
         reply.ok("null");
@@ -73,15 +78,8 @@ void register_update_commands(CommandDispatcher& dispatcher,
   });
 
   dispatcher.add("release_update", [&updater](const CommandCall& call) {
-    if (!may_update(call)) {
-      call.reply.fail(bridge_error::kDenied);
-      return;
-    }
-    const std::optional<std::int64_t> handle = handle_of(call);
-    if (!handle) {
-      call.reply.fail(bridge_error::kInvalidArguments);
-      return;
-    }
+    const std::optional<std::int64_t> handle = accepted_handle(call);
+    if (!handle) return;
     updater.release(*handle);
     call.reply.ok("null");
   });

@@ -1,6 +1,6 @@
 // A stand-in for the host relay in component and unit tests: it answers the same
 // {quorvel:"call"} messages with the same {quorvel:"reply"} shape, and can emit events.
-import type { CommandArgs, CommandResult, HostCommand, HostEvent, HostEvents } from '../commands';
+import type { CommandArgs, CommandResult, HostCommand, HostEvent, HostEvents, UpdateOffer } from '../commands';
 
 type Handler<C extends HostCommand> = (args: CommandArgs<C>) => CommandResult<C> | Promise<CommandResult<C>>;
 export type FakeHandlers = { [C in HostCommand]?: Handler<C> };
@@ -87,3 +87,12 @@ export function inMemoryVault(initial: string | null = null): {
     stored: () => stored,
   };
 }
+
+/** An update as check_update describes it, offered to the running 1.0.11. */
+export const updateOffer = (handle: number, version = '1.0.12'): UpdateOffer => ({
+  handle,
+  version,
+  currentVersion: '1.0.11',
+  date: '2026-02-01T10:00:00Z',
+  body: 'Correções.',
+});
