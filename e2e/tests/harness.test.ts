@@ -56,7 +56,7 @@ describe("static server", SUITE, () => {
         assert.equal(JSON.parse(res.body).version, harness().buildInfo.version);
       } else {
         assert.match(res.type, /^text\/html/);
-        assert.match(res.body, /<div id="root"><\/div>/);
+        assert.match(res.body, /<div id="root">/);
       }
     });
   }

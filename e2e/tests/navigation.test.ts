@@ -245,7 +245,8 @@ describe("focus window start", SUITE, () => {
       viewport: { width: 460, height: 64 },
       initScript: "window.__QUORVEL_WINDOW__ = 'focus';",
     });
-    await page.locator("#root > *").first().waitFor();
+    // Past the start-up text of index.html: what the interface rendered.
+    await page.locator("#root > :not(.qv-boot-splash)").first().waitFor();
     // Give a late session read the chance to show up before asserting there is none.
     await page.evaluate("new Promise((resolve) => setTimeout(resolve, 300))");
     assert.deepEqual(await host.calls("read_session"), []);

@@ -1,6 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import indexHtml from '../../index.html?raw';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import { cancelFocusAlert } from '../host';
 import { createAppStorage, createMemoryStorage } from '../storage';
@@ -67,6 +68,9 @@ describe('session provider', () => {
   it('shows only the restoring status and the version footer until the stored session is read', async () => {
     const { backend } = start();
     expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
+    // index.html paints the same text before the script runs, so the hand-over is seamless.
+    const page = new DOMParser().parseFromString(indexHtml, 'text/html');
+    expect(page.querySelector('#root > .qv-restoring')?.textContent).toBe(screen.getByRole('status').textContent);
     expect(screen.getByRole('note', { name: 'Versão do aplicativo' })).toBeTruthy();
     expect(screen.queryByTestId('who')).toBeNull();
     await act(() => backend.settle('read', ana));

@@ -16,7 +16,7 @@ TEST(EmbeddedInterface, StartsUnderTheContentPolicy) {
   // Ready once the interface's module script (allowed only by its stamped
   // nonce) has rendered into #root.
   AppHarness harness(quorvel::embedded_interface_assets(),
-                     "return document.getElementById('root')?.childElementCount > 0;");
+                     "return document.querySelector('#root > :not(.qv-boot-splash)') !== null;");
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
     EXPECT_STREQ(webkit_web_view_get_uri(main), "quorvel://localhost/index.html");
