@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "../spawn.hpp"
 #include "window_spec.hpp"
 
 namespace quorvel_test {
@@ -53,37 +54,6 @@ bool secret_service_on_bus() {
   g_object_unref(bus);
   return found;
 }
-
-namespace {
-
-struct SpawnResult {
-  bool ran = false;
-  bool succeeded = false;
-  std::string out;
-  std::string err;
-};
-
-SpawnResult spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  SpawnResult result;
-  result.ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                            &out, &err, &status, &error) != FALSE;
-  result.out = out != nullptr ? out : "";
-  result.err = err != nullptr ? err : (error != nullptr ? error->message : "");
-  result.succeeded = result.ran && g_spawn_check_wait_status(status, nullptr) != FALSE;
-  g_free(out);
-  g_free(err);
-  if (error != nullptr) g_error_free(error);
-  return result;
-}
-
-}  // namespace
 
 std::optional<std::string> keyring_lookup(const std::string& service) {
   const SpawnResult lookup =

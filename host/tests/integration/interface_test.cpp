@@ -1,8 +1,8 @@
 // The embedded interface itself, served from the real asset table.
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <set>
 #include <string>
 
@@ -152,10 +152,12 @@ TEST(EmbeddedInterface, FocusWindowShowsTheRunningSessionOverTheMainWindow) {
     std::string label;
     ASSERT_TRUE(pump_until([&] {
       const auto read = harness.js(
-          focus, "return document.querySelector('[role=status]')?.getAttribute('aria-label') ?? '';");
+          focus,
+          "return document.querySelector('[role=status]')?.getAttribute('aria-label') ?? '';");
       label = read.ok() ? read->get<std::string>() : "";
       return label.starts_with("Sessão de foco: ");
-    })) << "focus window shows: " << label;
+    })) << "focus window shows: "
+        << label;
     EXPECT_TRUE(label.starts_with("Sessão de foco: Revisar o relatório, 18:5")) << label;
     // The pill reaches the screen once the new window's page has painted.
     int x = 0;

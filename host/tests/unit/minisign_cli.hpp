@@ -10,7 +10,10 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "../spawn.hpp"
 
 namespace quorvel_test {
 
@@ -27,24 +30,9 @@ inline void write_text_file(const std::filesystem::path& path, const std::string
 
 // Runs argv, throwing with its error output when it fails.
 inline std::string run_tool(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                nullptr, &out, &err, &status, &error) != FALSE;
-  const std::string output = out != nullptr ? out : "";
-  const std::string message = err != nullptr ? err : (error != nullptr ? error->message : "");
-  g_free(out);
-  g_free(err);
-  if (error != nullptr) g_error_free(error);
-  if (!ran || g_spawn_check_wait_status(status, nullptr) == FALSE) {
-    throw std::runtime_error(args.front() + " failed: " + message);
-  }
-  return output;
+  SpawnResult result = spawn(args);
+  if (!result.succeeded) throw std::runtime_error(args.front() + " failed: " + result.err);
+  return std::move(result.out);
 }
 
 inline std::string base64_of(const std::string& bytes) {
