@@ -139,6 +139,9 @@ if [ "${1:-}" = "--steps" ]; then
   # "Sair" sits at the bottom of the side navigation, above the version
   # footer and its update button.
   xdotool mousemove --window "$window" 58 $((HEIGHT - 110)) click 1
+  # Then away to the empty top of the window, so the button's tooltip does
+  # not linger over the region the page check reads.
+  xdotool mousemove --window "$window" $((WIDTH / 2)) 8
   wait_until 10 no_session || step_fail "the session is still in the keyring 10 s after \"Sair\""
   wait_until 10 shows_sign_in_page || step_fail "the sign-in page did not come back after \"Sair\""
   shot 5-signed-out
