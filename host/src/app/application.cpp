@@ -25,6 +25,31 @@ std::string display_error() {
   return std::string("Cannot open display ") + (display != nullptr ? display : wayland);
 }
 
+// Whether registering failed because the instance that held the bus name
+// went away while it was being asked (a launch just as the previous one
+// quits); the name is free again a moment later.
+bool previous_instance_vanished(const GError* error) {
+  return error != nullptr && (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+                              g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                              g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER));
+}
+
+Result<void> register_on_bus(GApplication* application) {
+  constexpr int kAttempts = 10;
+  constexpr gulong kPauseMicros = 100'000;
+  for (int attempt = 1;; ++attempt) {
+    GError* raw_error = nullptr;
+    if (g_application_register(application, nullptr, &raw_error) != FALSE) return {};
+    const GErrorPtr error(raw_error);
+    if (attempt == kAttempts || !previous_instance_vanished(error.get())) {
+      return Error{std::string("Could not register the application: ") +
+                   (error ? error->message : "unknown error")};
+    }
+    g_debug("The running instance went away while starting; registering again");
+    g_usleep(kPauseMicros);
+  }
+}
+
 }  // namespace
 
 Application::Application(AppConfig config) : m_config(std::move(config)) {}
@@ -53,11 +78,8 @@ Result<int> Application::run(const std::vector<std::string>& args) {
   m_signals.push_back(connect_signal(application, "activate", G_CALLBACK(on_activate), this));
   m_signals.push_back(connect_signal(application, "shutdown", G_CALLBACK(on_shutdown), this));
 
-  GError* raw_error = nullptr;
-  if (g_application_register(application, nullptr, &raw_error) == FALSE) {
-    const GErrorPtr error(raw_error);
-    return Error{std::string("Could not register the application: ") +
-                 (error ? error->message : "unknown error")};
+  if (Result<void> registered = register_on_bus(application); !registered) {
+    return registered.error();
   }
   if (m_start_error) return Error{*m_start_error};
 
