@@ -1,26 +1,38 @@
 // Lint for the interface. Besides the TypeScript and hooks rules it enforces the
-// import direction: app → features → core, features meet only through index.ts.
+// import direction: app → features → core, features meet only through index.ts,
+// and inside the core each floor imports only from the floors below it.
+import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
 import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
-const FEATURES = [
-  'game',
-  'board',
-  'study',
-  'handwriting',
-  'papers',
-  'assistant',
-  'records',
-  'integrations',
-  'admin',
-];
+// Every top-level folder except these is a feature.
+const NOT_FEATURES = new Set(['app', 'core', 'scripts', 'node_modules', 'dist']);
+const FEATURES = readdirSync(import.meta.dirname, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && !entry.name.startsWith('.') && !NOT_FEATURES.has(entry.name))
+  .map((entry) => entry.name);
+
+// The core's own floors, bottom first: a folder imports only from floors below its own.
+const CORE_FLOORS = [['base', 'storage', 'theme'], ['api', 'host'], ['session', 'live'], ['services'], ['shell']];
+const CORE_FOLDERS = readdirSync(`${import.meta.dirname}/core`, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory())
+  .map((entry) => entry.name);
+const floorOf = (folder) => CORE_FLOORS.findIndex((floor) => floor.includes(folder));
+const unplaced = CORE_FOLDERS.filter((folder) => floorOf(folder) < 0);
+if (unplaced.length > 0) throw new Error(`place core/${unplaced.join(', core/')} on a floor in eslint.config.js`);
+
+const coreZones = CORE_FOLDERS.map((folder) => ({
+  target: `./core/${folder}`,
+  from: CORE_FOLDERS.filter((other) => other !== folder && floorOf(other) >= floorOf(folder)).map((other) => `./core/${other}`),
+  message: `core/${folder} may import only from the floors below it: ${CORE_FLOORS.slice(0, floorOf(folder)).flat().join(', ') || 'none'}.`,
+})).filter((zone) => zone.from.length > 0);
 
 const layerZones = [
   // The core knows nothing above it.
   { target: './core', from: ['./app', ...FEATURES.map((f) => `./${f}`)], message: 'core must not import app or a feature.' },
+  ...coreZones,
   // Features never reach into the composition root.
   ...FEATURES.map((f) => ({ target: `./${f}`, from: './app', message: 'a feature must not import app.' })),
   // A feature reaches another only through that feature's index.ts.

@@ -88,6 +88,8 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
+    // Dates are the user's local calendar; tests see the calendar of São Paulo.
+    env: { TZ: 'America/Sao_Paulo' },
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
     restoreMocks: true,

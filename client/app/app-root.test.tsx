@@ -2,9 +2,11 @@ import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { inMemoryVault, installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
+import { setSessionSource } from '../core/api';
 import { RESTORE_FAILED, SessionProvider } from '../core/session';
 import { createSessionService } from '../core/session/session-service';
 import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
+import { RestoringScreen } from '../core/shell';
 import { CHUNK_RELOAD_KEY } from '../core/shell/chunk-guard';
 import { AppRoot } from './app-root';
 
@@ -45,10 +47,13 @@ function hostWithVault(initial: string | null, read?: () => string | null): { va
   return { vault: vault.stored };
 }
 
+/** Starts the app root as boot does: the session provider, its restoring screen, the request helper's session. */
 function startApp(hash: string) {
   window.location.hash = hash;
+  const session = createSessionService();
+  setSessionSource({ token: session.currentToken, userId: session.currentUserId });
   render(
-    <SessionProvider service={createSessionService()}>
+    <SessionProvider service={session} fallback={<RestoringScreen />}>
       <AppRoot />
     </SessionProvider>,
   );
@@ -97,6 +102,32 @@ describe('app root', () => {
       await new Promise((resolve) => setTimeout(resolve, 20));
       expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
     }
+  });
+
+  it('lists every page in its navigation group, the console last', async () => {
+    const service = stubService();
+    service.route('GET /admin/access', (_body, headers) =>
+      headers.get('authorization') === 'Bearer t-1' ? json(200, { capabilities: ['clientes'] }) : json(401, {}),
+    );
+    hostWithVault(STORED);
+    startApp('#/game');
+    const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
+    await within(nav).findByRole('link', { name: 'Console' });
+    const groups = [...nav.querySelectorAll('.qv-nav-group')].map((group) => [
+      group.querySelector('.qv-nav-caption')?.textContent,
+      [...group.querySelectorAll('a')].map((link) => link.textContent),
+    ]);
+    expect(groups).toEqual([
+      ['ROTINA', ['Hoje', 'Tarefas', 'Assistente']],
+      ['APRENDIZADO', ['Estudo', 'Paper Review', 'Objetivos']],
+      ['ARQUIVO', ['Notas', 'Sobre você', 'Progresso', 'Integrações']],
+      ['ADMINISTRAÇÃO', ['Console']],
+    ]);
+    // "Hoje" draws its own header; the others get the shell's.
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Hoje');
+    await userEvent.click(within(nav).getByRole('link', { name: 'Paper Review' }));
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
+    expect(document.title).toBe('Paper Review: Quorvel');
   });
 
   it('starts on the sign-in page with the version footer when nothing is stored', async () => {

@@ -1,18 +1,23 @@
 import { useEffect } from 'react';
 import { connectLive } from '../core/live';
-import { SignInPage, useSession } from '../core/session';
-import { clearReloadGuard } from '../core/shell/chunk-guard';
-import { ConnectionCheckPage } from '../core/shell/connection-check-page';
-import { PageShell } from '../core/shell/page-shell';
-import { NATIVE_CHECK, windowTitle } from '../core/shell/route';
-import { useRoute } from '../core/shell/use-route';
-import { VersionFooter } from '../core/shell/version-footer';
-import { PAGES } from './page-table';
+import { useSession } from '../core/session';
+import {
+  clearReloadGuard,
+  ConnectionCheckPage,
+  NATIVE_CHECK,
+  PageShell,
+  SignInPage,
+  useRoute,
+  VersionFooter,
+  windowTitle,
+  type PageList,
+} from '../core/shell';
+import { appPages } from './pages';
 import { useConsoleAccess } from './use-console-access';
 
 /** Route → connection check, the sign-in page, or the shell with the page. */
-export function AppRoot() {
-  const route = useRoute();
+export function AppRoot({ pages = appPages }: { pages?: PageList }) {
+  const route = useRoute(pages);
   const { user, token, isAuthenticated, logout } = useSession();
   const consoleAccess = useConsoleAccess(isAuthenticated ? (user?.user_id ?? null) : null);
 
@@ -21,15 +26,15 @@ export function AppRoot() {
   }, []);
 
   useEffect(() => {
-    document.title = windowTitle(route);
-  }, [route]);
+    document.title = windowTitle(route, pages);
+  }, [route, pages]);
 
   // Each change of who is signed in opens, replaces or closes the events stream.
   useEffect(() => {
     connectLive();
   }, [isAuthenticated, token]);
 
-  if (route === NATIVE_CHECK) return <ConnectionCheckPage />;
+  if (route === NATIVE_CHECK) return <ConnectionCheckPage home={pages.home.id} />;
   if (!isAuthenticated || !user) {
     return (
       <>
@@ -38,9 +43,10 @@ export function AppRoot() {
       </>
     );
   }
-  const Page = PAGES[route];
+  const page = pages.byId(route) ?? pages.home;
+  const Page = page.component;
   return (
-    <PageShell page={route} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
+    <PageShell pages={pages} page={page} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
       <Page />
     </PageShell>
   );

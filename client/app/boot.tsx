@@ -1,13 +1,11 @@
 import { lazy, StrictMode, Suspense } from 'react';
 import { createRoot } from 'react-dom/client';
+import { setSessionSource } from '../core/api';
+import { errorMessage, reportError } from '../core/base';
 import { isFocusWindow, onWindowFocusChange } from '../core/host';
 import { installLiveTriggers, liveClient } from '../core/live';
-import { SessionProvider } from '../core/session';
-import { wireWindowFocus } from '../core/shell/desktop-signals';
-import { ErrorBanner } from '../core/shell/error-banner';
-import { installLinkCapture } from '../core/shell/link-capture';
-import { openExternal } from '../core/shell/open-external';
-import { errorMessage, reportError } from '../core/shell/report-error';
+import { currentToken, currentUserId, SessionProvider } from '../core/session';
+import { ErrorBanner, installLinkCapture, openExternal, RestoringScreen, wireWindowFocus } from '../core/shell';
 import { AppRoot } from './app-root';
 
 // A chunk of its own: the main window never loads the focus window's page.
@@ -38,6 +36,8 @@ export function boot(root: HTMLElement | null): void {
       return;
     }
 
+    // The request helper and the events stream speak for this window's session.
+    setSessionSource({ token: currentToken, userId: currentUserId });
     wireWindowFocus(onWindowFocusChange);
     installLiveTriggers(liveClient);
     installLinkCapture(document, { open: openExternal, report: reportError });
@@ -45,7 +45,7 @@ export function boot(root: HTMLElement | null): void {
     createRoot(root, { onUncaughtError }).render(
       <StrictMode>
         <ErrorBanner />
-        <SessionProvider>
+        <SessionProvider fallback={<RestoringScreen />}>
           <AppRoot />
         </SessionProvider>
       </StrictMode>,

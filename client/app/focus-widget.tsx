@@ -10,7 +10,7 @@ import {
   type FocusSession,
   type FocusWidgetAction,
 } from '../core/host';
-import { reportError } from '../core/shell/report-error';
+import { reportError } from '../core/base';
 import { appStorage, type AppStorage } from '../core/storage';
 import './focus-widget.css';
 

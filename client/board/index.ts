@@ -1,3 +1,13 @@
-import { lazyPage } from '../core/shell';
+import { SquareKanban } from 'lucide-react';
+import { lazyPage, type PageEntry } from '../core/shell';
 
-export const BoardPage = lazyPage(() => import('./board-page'));
+export const boardPages: PageEntry[] = [
+  {
+    id: 'board',
+    title: 'Tarefas',
+    heading: { kicker: 'Rotina', title: 'Tarefas', subtitle: 'Organize o que precisa fazer e acompanhe cada etapa.' },
+    icon: SquareKanban,
+    nav: { group: 'routine', order: 2, bottomBar: true },
+    component: lazyPage(() => import('./board-page')),
+  },
+];

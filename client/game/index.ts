@@ -1,4 +1,29 @@
-import { lazyPage } from '../core/shell';
+import { Sun, Target } from 'lucide-react';
+import { lazyPage, type PageEntry } from '../core/shell';
+import { GamePage } from './game-page';
 
-export { GamePage } from './game-page';
-export const WishesPage = lazyPage(() => import('./wishes-page'));
+export const gamePages: PageEntry[] = [
+  {
+    id: 'game',
+    title: 'Hoje',
+    // "Hoje" draws its own header.
+    heading: null,
+    icon: Sun,
+    nav: { group: 'routine', order: 1, bottomBar: true },
+    home: true,
+    // Comes with the shell: it is the first page most people see.
+    component: GamePage,
+  },
+  {
+    id: 'wishes',
+    title: 'Objetivos',
+    heading: {
+      kicker: 'Evolução',
+      title: 'Seus objetivos',
+      subtitle: 'Diga o que quer conquistar. Quorvel pesquisa e transforma em metas recorrentes.',
+    },
+    icon: Target,
+    nav: { group: 'learning', order: 3 },
+    component: lazyPage(() => import('./wishes-page')),
+  },
+];

@@ -1,3 +1,17 @@
-import { lazyPage } from '../core/shell';
+import { GraduationCap } from 'lucide-react';
+import { lazyPage, type PageEntry } from '../core/shell';
 
-export const StudyPage = lazyPage(() => import('./study-page'));
+export const studyPages: PageEntry[] = [
+  {
+    id: 'study',
+    title: 'Estudo',
+    heading: {
+      kicker: 'Evolução',
+      title: 'Trilhas de estudo',
+      subtitle: 'A lição do dia no seu nível. Seu nível sobe com 80% de acerto e diminui abaixo de 50%.',
+    },
+    icon: GraduationCap,
+    nav: { group: 'learning', order: 1, bottomBar: true },
+    component: lazyPage(() => import('./study-page')),
+  },
+];

@@ -1,14 +1,21 @@
-// The one HTTP client of the interface. Every service call except the /auth
-// exchanges and the streams goes through `request`; features build their typed
-// methods on top of it in their own api.ts (see client/admin/api.ts).
-import { currentToken, currentUserId } from '../session/session-service';
-import { AUTH_UNAUTHORIZED } from '../shell/events';
+// The one HTTP client of the interface. Every service call goes through
+// `request`, sign-in and the public configuration included (as anonymous
+// requests); only the streams open their own connections. Features build their
+// typed methods on top of it in their own api.ts (see client/admin/api.ts).
+import { raiseUnauthorized } from '../base/events';
 import { ApiError, NO_SESSION_USER, SESSION_CHANGED, SESSION_CHANGED_STATUS } from './api-error';
 import { API_BASE_URL } from './config';
+import { detailText } from './error-text';
+import { sessionToken, sessionUserId } from './session-source';
 
 export interface RequestOptions extends RequestInit {
   /** "blob" gives the body as raw bytes; anything else parses JSON. */
   responseType?: 'json' | 'blob';
+  /**
+   * A request made without the session (sign-in, the public configuration): no
+   * token is sent, and a 401 is the service's answer to it, not an expired session.
+   */
+  anonymous?: boolean;
 }
 
 /** Sends `path` (under the service base URL) and gives the parsed answer; 204 gives null. */
@@ -29,18 +36,9 @@ export interface ApiClientOptions {
   target?: EventTarget;
 }
 
-function raiseUnauthorized(target: EventTarget): void {
-  target.dispatchEvent(new CustomEvent(AUTH_UNAUTHORIZED, { detail: { status: 401 } }));
-}
-
-/** The message of an error answer: `detail` as text, else `detail.message`, else "Request failed". */
+/** The message of an error answer: its `detail`'s text, else "Request failed". */
 export function errorMessageOf(detail: unknown): string {
-  if (typeof detail === 'string') return detail;
-  if (typeof detail === 'object' && detail !== null && !Array.isArray(detail)) {
-    const message = (detail as { message?: unknown }).message;
-    if (typeof message === 'string') return message;
-  }
-  return 'Request failed';
+  return detailText(detail) ?? 'Request failed';
 }
 
 /** An error body's `detail`; a body that is not JSON counts as {detail: status text}. */
@@ -57,13 +55,13 @@ async function detailOf(response: Response): Promise<unknown> {
 export function createApiClient({
   baseUrl = API_BASE_URL,
   fetch: fetchFn = (input, init) => window.fetch(input, init),
-  currentToken: tokenNow = currentToken,
-  currentUserId: userIdNow = currentUserId,
+  currentToken: tokenNow = sessionToken,
+  currentUserId: userIdNow = sessionUserId,
   target = typeof window === 'undefined' ? new EventTarget() : window,
 }: ApiClientOptions = {}): ApiClient {
   const request = async <T>(path: string, options: RequestOptions = {}): Promise<T> => {
-    const token = tokenNow();
-    const { responseType, headers: callerHeaders, ...init } = options;
+    const { responseType, anonymous = false, headers: callerHeaders, ...init } = options;
+    const token = anonymous ? null : tokenNow();
 
     const headers = new Headers();
     // A multipart form sets its own content type, with the boundary.
@@ -75,10 +73,10 @@ export function createApiClient({
     const response = await fetchFn(`${baseUrl}${path}`, { ...init, headers });
 
     // Before any status handling: an answer meant for the old session never signs the new one out.
-    const changed = () => tokenNow() !== token;
+    const changed = () => !anonymous && tokenNow() !== token;
     if (changed()) throw new ApiError(SESSION_CHANGED, SESSION_CHANGED_STATUS);
 
-    if (response.status === 401) {
+    if (response.status === 401 && !anonymous) {
       raiseUnauthorized(target);
       throw new ApiError('Unauthorized', 401);
     }

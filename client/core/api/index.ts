@@ -9,3 +9,6 @@ export {
 } from './api-client';
 export { ApiError, NO_SESSION_USER, SESSION_CHANGED, statusOf } from './api-error';
 export { API_BASE_URL } from './config';
+export { detailText } from './error-text';
+export { fetchPublicConfig, type PublicConfig } from './public-config';
+export { sessionToken, sessionUserId, setSessionSource, type SessionSource } from './session-source';

@@ -1,4 +1,5 @@
-import { API_BASE_URL } from './config';
+import { apiClient, type ApiClient } from './api-client';
+import { ApiError } from './api-error';
 
 export const PUBLIC_CONFIG_TIMEOUT_MS = 15_000;
 
@@ -7,28 +8,24 @@ export interface PublicConfig {
 }
 
 interface Options {
-  baseUrl?: string;
+  api?: ApiClient;
   timeoutMs?: number;
-  fetch?: typeof fetch;
 }
 
 /** GET /auth/config without any session header. Needs no sign-in. */
 export async function fetchPublicConfig({
-  baseUrl = API_BASE_URL,
+  api = apiClient,
   timeoutMs = PUBLIC_CONFIG_TIMEOUT_MS,
-  fetch: fetchFn = (input, init) => window.fetch(input, init),
 }: Options = {}): Promise<PublicConfig> {
   const controller = new AbortController();
-  const timer = setTimeout(
-    () => controller.abort(new Error('A API não respondeu a tempo.')),
-    timeoutMs,
-  );
+  const timer = setTimeout(() => controller.abort(new Error('A API não respondeu a tempo.')), timeoutMs);
   try {
-    const response = await fetchFn(`${baseUrl}/auth/config`, { signal: controller.signal });
-    if (!response.ok) throw new Error(`API respondeu HTTP ${response.status}.`);
-    const body: unknown = await response.json();
+    const body = await api.request<unknown>('/auth/config', { anonymous: true, signal: controller.signal });
     const enabled = typeof body === 'object' && body !== null && 'signup_enabled' in body && body.signup_enabled;
     return { signupEnabled: enabled === true };
+  } catch (error) {
+    if (error instanceof ApiError) throw new Error(`API respondeu HTTP ${error.status}.`, { cause: error });
+    throw error;
   } finally {
     clearTimeout(timer);
   }

@@ -1,4 +1,4 @@
-import { reportError } from '../shell/report-error';
+import { reportError } from '../base/report-error';
 import { invoke } from './bridge';
 import type { NotificationPermission } from './commands';
 

@@ -2,7 +2,7 @@
 // reconnects with back-off, reports how healthy it is and hands every notice to
 // the listeners. Every connection callback first checks that its connection is
 // still the current one, and account changes are told apart by the token.
-import { AUTH_UNAUTHORIZED } from '../shell/events';
+import { raiseUnauthorized } from '../base/events';
 import { connectedSync, parseLiveEvent, parseStreamState, type LiveEvent, type StreamStatus } from './live-event';
 
 export const DEGRADE_AFTER_MS = 15_000;
@@ -156,7 +156,7 @@ export function createLiveClient({
     clearTimers();
     close();
     setStatus('off');
-    if (reason === 'refused') target.dispatchEvent(new CustomEvent(AUTH_UNAUTHORIZED, { detail: { status: 401 } }));
+    if (reason === 'refused') raiseUnauthorized(target);
   };
 
   function connect(): void {

@@ -1,4 +1,4 @@
-import { AUTH_UNAUTHORIZED, NATIVE_PAUSE, NATIVE_RESUME } from '../shell/events';
+import { AUTH_UNAUTHORIZED, NATIVE_PAUSE, NATIVE_RESUME } from '../base/events';
 import type { LiveClient } from './live-client';
 
 /**

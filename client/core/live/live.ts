@@ -1,11 +1,10 @@
 // The main window's events stream.
-import { API_BASE_URL } from '../api/config';
-import { currentToken } from '../session/session-service';
+import { API_BASE_URL, sessionToken } from '../api';
 import { createLiveClient, type LiveClient } from './live-client';
 
 export const liveClient: LiveClient = createLiveClient({
   baseUrl: API_BASE_URL,
-  currentToken,
+  currentToken: sessionToken,
   open: (url) => new EventSource(url),
 });
 

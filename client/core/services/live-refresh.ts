@@ -4,7 +4,7 @@
 // exactly one more run afterwards.
 import type { LiveListener } from '../live/live-client';
 import { SYNC, type LiveEvent } from '../live/live-event';
-import { NATIVE_RESUME } from '../shell/events';
+import { NATIVE_RESUME } from '../base/events';
 
 export const COALESCE_MS = 350;
 export const REFRESH_INTERVAL_MS = 30_000;

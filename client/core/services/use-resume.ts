@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import { NATIVE_RESUME } from '../shell/events';
+import { NATIVE_RESUME } from '../base/events';
 
 /** Calls the latest `onResume` on every `native:resume` while the page is shown. */
 export function useResume(onResume: () => void): void {

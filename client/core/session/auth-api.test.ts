@@ -1,38 +1,26 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { authErrorMessage, createAuthApi, SIGN_IN_FAILED, SIGN_UP_FAILED } from './auth-api';
+import { createApiClient } from '../api';
+import { createAuthApi, SIGN_IN_FAILED, SIGN_UP_FAILED } from './auth-api';
 
-describe('authErrorMessage', () => {
-  it.each<[string, unknown, string]>([
-    ['a detail text', { detail: 'E-mail ou senha incorretos.' }, 'E-mail ou senha incorretos.'],
-    [
-      'a detail list with two msg texts',
-      { detail: [{ loc: ['body', 'email'], msg: 'Informe um e-mail válido.' }, { msg: 'Senha curta.' }] },
-      'Informe um e-mail válido.; Senha curta.',
-    ],
-    ['a detail list mixing items with and without msg', { detail: [{ loc: ['body'] }, 'x', { msg: 'Nome obrigatório.' }] }, 'Nome obrigatório.'],
-    ['a detail list whose items have no msg', { detail: [{ loc: ['body'], type: 'missing' }, { msg: 7 }] }, SIGN_IN_FAILED],
-    ['an empty detail text', { detail: '' }, SIGN_IN_FAILED],
-    ['an empty detail list', { detail: [] }, SIGN_IN_FAILED],
-    ['a detail object', { detail: { msg: 'oculto' } }, SIGN_IN_FAILED],
-    ['no detail', { message: 'Bad Request' }, SIGN_IN_FAILED],
-    ['a body that is not an object', 'Bad Request', SIGN_IN_FAILED],
-    ['null', null, SIGN_IN_FAILED],
-  ])('%s', (_case, body, expected) => {
-    expect(authErrorMessage(body, SIGN_IN_FAILED)).toBe(expected);
-  });
-});
-
-function answering(status: number, body: string) {
-  return vi.fn<typeof fetch>(async () => new Response(body, { status, headers: { 'content-type': 'application/json' } }));
+/** The auth calls over `fetch`, with a stale session around that must never be sent or signed out. */
+function authOver(fetch: typeof globalThis.fetch) {
+  const signOuts: Event[] = [];
+  const target = new EventTarget();
+  target.addEventListener('auth:unauthorized', (event) => signOuts.push(event));
+  const api = createApiClient({ baseUrl: 'http://s/api/v1', fetch, target, currentToken: () => 't-old' });
+  return { auth: createAuthApi({ api }), signOuts };
 }
+
+const answer = (status: number, body: string) => async () =>
+  new Response(body, { status, headers: { 'content-type': 'application/json' } });
 
 describe('auth requests', () => {
   it('posts the credentials as JSON, without a bearer token, and returns the answer', async () => {
-    const fetch = answering(200, JSON.stringify({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' }));
-    const api = createAuthApi({ baseUrl: 'http://s/api/v1', fetch });
-    await expect(api.signUp('A', 'a@b.c', 'segredo123')).resolves.toEqual({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' });
-    await api.signIn('a@b.c', 'segredo123');
+    const fetch = vi.fn<typeof globalThis.fetch>(answer(200, JSON.stringify({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' })));
+    const { auth } = authOver(fetch);
+    await expect(auth.signUp('A', 'a@b.c', 'segredo123')).resolves.toEqual({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' });
+    await auth.signIn('a@b.c', 'segredo123');
     const [[signupUrl, signupInit], [loginUrl, loginInit]] = fetch.mock.calls as [
       [string, RequestInit],
       [string, RequestInit],
@@ -44,18 +32,34 @@ describe('auth requests', () => {
     for (const init of [signupInit, loginInit]) {
       expect(init.method).toBe('POST');
       expect(new Headers(init.headers).get('authorization')).toBeNull();
+      expect(new Headers(init.headers).get('content-type')).toBe('application/json');
     }
   });
 
-  it.each<[string, 'signIn' | 'signUp', () => ReturnType<typeof fetch>, string]>([
-    ['a 401 with a detail text', 'signIn', async () => new Response('{"detail":"E-mail ou senha incorretos."}', { status: 401 }), 'E-mail ou senha incorretos.'],
-    ['a 422 with a detail list', 'signUp', async () => new Response('{"detail":[{"msg":"a"},{"msg":"b"}]}', { status: 422 }), 'a; b'],
-    ['an unreadable sign-in body', 'signIn', async () => new Response('<html>502</html>', { status: 502 }), SIGN_IN_FAILED],
-    ['an unreadable sign-up body', 'signUp', async () => new Response('', { status: 500 }), SIGN_UP_FAILED],
+  it.each<[string, 'signIn' | 'signUp', () => Promise<Response>, string]>([
+    ['a 401 with a detail text', 'signIn', answer(401, '{"detail":"E-mail ou senha incorretos."}'), 'E-mail ou senha incorretos.'],
+    ['a detail list with two msg texts', 'signUp', answer(422, '{"detail":[{"loc":["body","email"],"msg":"Informe um e-mail válido."},{"msg":"Senha curta."}]}'), 'Informe um e-mail válido.; Senha curta.'],
+    ['a detail list mixing items with and without msg', 'signUp', answer(422, '{"detail":[{"loc":["body"]},"x",{"msg":"Nome obrigatório."}]}'), 'Nome obrigatório.'],
+    ['a detail list whose items have no msg', 'signIn', answer(422, '{"detail":[{"type":"missing"},{"msg":7}]}'), SIGN_IN_FAILED],
+    ['an empty detail list', 'signIn', answer(422, '{"detail":[]}'), SIGN_IN_FAILED],
+    ['an empty detail text', 'signIn', answer(400, '{"detail":""}'), SIGN_IN_FAILED],
+    ['a detail object with a message', 'signIn', answer(403, '{"detail":{"message":"Conta bloqueada."}}'), 'Conta bloqueada.'],
+    ['a detail object without a message', 'signIn', answer(400, '{"detail":{"msg":"oculto"}}'), SIGN_IN_FAILED],
+    ['a body without detail', 'signIn', answer(400, '{"message":"Bad Request"}'), SIGN_IN_FAILED],
+    ['a JSON body that is not an object', 'signIn', answer(400, '"Bad Request"'), SIGN_IN_FAILED],
+    ['an unreadable sign-in body', 'signIn', answer(502, '<html>502</html>'), SIGN_IN_FAILED],
+    ['an unreadable sign-up body', 'signUp', answer(500, ''), SIGN_UP_FAILED],
+    ['a success that is not JSON', 'signIn', answer(200, '<html>ok</html>'), SIGN_IN_FAILED],
     ['no answer at all', 'signUp', () => Promise.reject(new TypeError('Failed to fetch')), SIGN_UP_FAILED],
-  ])('fails on %s with the text to show', async (_case, call, respond, message) => {
-    const api = createAuthApi({ baseUrl: 'http://s/api/v1', fetch: respond });
-    const attempt = call === 'signIn' ? api.signIn('a@b.c', 'x') : api.signUp('A', 'a@b.c', 'x');
+  ])('fails on %s with the text to show, and signs nobody out', async (_case, call, respond, message) => {
+    const { auth, signOuts } = authOver(respond);
+    const attempt = call === 'signIn' ? auth.signIn('a@b.c', 'x') : auth.signUp('A', 'a@b.c', 'x');
     await expect(attempt).rejects.toThrow(message);
+    expect(signOuts).toEqual([]);
+  });
+
+  it('reads an empty success answer (204) as an empty answer', async () => {
+    const { auth } = authOver(async () => new Response(null, { status: 204 }));
+    await expect(auth.signIn('a@b.c', 'x')).resolves.toEqual({});
   });
 });

@@ -1,8 +1,8 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import indexHtml from '../../index.html?raw';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
+import { createApiClient } from '../api';
 import { cancelFocusAlert } from '../host';
 import { createAppStorage, createMemoryStorage } from '../storage';
 import { createAuthApi } from './auth-api';
@@ -51,7 +51,12 @@ function start(options: { cancelAlert?: () => Promise<void> } = {}) {
   });
   const cancelAlert = vi.fn(options.cancelAlert ?? (() => Promise.resolve()));
   render(
-    <SessionProvider service={service} auth={createAuthApi({ baseUrl: 'http://s/api/v1', fetch: api.fetch })} cancelAlert={cancelAlert}>
+    <SessionProvider
+      service={service}
+      auth={createAuthApi({ api: createApiClient({ baseUrl: 'http://s/api/v1', fetch: api.fetch }) })}
+      cancelAlert={cancelAlert}
+      fallback={<p role="status">lendo</p>}
+    >
       <Probe />
     </SessionProvider>,
   );
@@ -65,13 +70,9 @@ const unauthorized = (detail: unknown) =>
   });
 
 describe('session provider', () => {
-  it('shows only the restoring status and the version footer until the stored session is read', async () => {
+  it('shows only its fallback until the stored session is read', async () => {
     const { backend } = start();
-    expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
-    // index.html paints the same text before the script runs, so the hand-over is seamless.
-    const page = new DOMParser().parseFromString(indexHtml, 'text/html');
-    expect(page.querySelector('#root > .qv-restoring')?.textContent).toBe(screen.getByRole('status').textContent);
-    expect(screen.getByRole('note', { name: 'Versão do aplicativo' })).toBeTruthy();
+    expect(screen.getByRole('status').textContent).toBe('lendo');
     expect(screen.queryByTestId('who')).toBeNull();
     await act(() => backend.settle('read', ana));
     expect(who()).toBe('Ana t-ana');

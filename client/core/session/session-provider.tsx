@@ -1,14 +1,12 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { cancelFocusAlert } from '../host';
-import { AUTH_UNAUTHORIZED } from '../shell/events';
-import { reportError } from '../shell/report-error';
-import { VersionFooter } from '../shell/version-footer';
+import { AUTH_UNAUTHORIZED } from '../base/events';
+import { reportError } from '../base/report-error';
 import { authApi, type AuthApi } from './auth-api';
 import { RestoreMessage } from './restore-message';
 import type { Session } from './session';
 import { SessionContext, type SessionValue } from './session-context';
 import { sessionService, type SessionService } from './session-service';
-import './session-provider.css';
 
 export const RESTORE_FAILED = 'Não foi possível restaurar sua sessão. Entre novamente.';
 export const LOGOUT_NOT_SAVED =
@@ -16,6 +14,8 @@ export const LOGOUT_NOT_SAVED =
 
 interface Props {
   children: ReactNode;
+  /** Shown instead of the children while the saved session is being read. */
+  fallback?: ReactNode;
   /** The window's session; tests pass their own with a fake vault. */
   service?: SessionService;
   auth?: AuthApi;
@@ -34,6 +34,7 @@ function statusOf(event: Event): unknown {
  */
 export function SessionProvider({
   children,
+  fallback = null,
   service = sessionService,
   auth = authApi,
   cancelAlert = cancelFocusAlert,
@@ -129,16 +130,7 @@ export function SessionProvider({
     [session, login, signup, logout, isNewSignup, ackNewSignup],
   );
 
-  if (!ready) {
-    return (
-      <>
-        <p className="qv-restoring" role="status">
-          Restaurando sua sessão...
-        </p>
-        <VersionFooter fixed />
-      </>
-    );
-  }
+  if (!ready) return fallback;
   return (
     <SessionContext value={value}>
       {restoreMessage !== null ? <RestoreMessage message={restoreMessage} onClear={() => void logout()} /> : null}

@@ -2,13 +2,14 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { BottomNav } from './bottom-nav';
-import type { PageId } from './pages';
+import type { PageId } from './page-list';
+import { samplePages } from './testing/sample-pages';
 
 function renderNav(current: PageId = 'game', onSignOut = vi.fn()) {
   render(
     <>
       <p>conteúdo da página</p>
-      <BottomNav current={current} consoleAccess={false} onSignOut={onSignOut} />
+      <BottomNav pages={samplePages} current={current} consoleAccess={false} onSignOut={onSignOut} />
     </>,
   );
   return { onSignOut, more: screen.getByRole('button', { name: 'Mais' }) };

@@ -2,28 +2,29 @@ import { useCallback, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide-react';
 import { MoreSheet } from './more-sheet';
 import { go } from './navigation';
-import { BOTTOM_ENTRIES, moreEntries } from './nav-entries';
-import type { PageId } from './pages';
+import { bottomEntries, moreEntries } from './nav-entries';
+import type { PageId, PageList } from './page-list';
 import './bottom-nav.css';
 
 interface Props {
+  pages: PageList;
   current: PageId;
   consoleAccess: boolean;
   onSignOut: () => void;
 }
 
-export function BottomNav({ current, consoleAccess, onSignOut }: Props) {
+export function BottomNav({ pages, current, consoleAccess, onSignOut }: Props) {
   const [sheetOpen, setSheetOpen] = useState(false);
   const moreButton = useRef<HTMLButtonElement>(null);
   const closeSheet = useCallback(() => setSheetOpen(false), []);
-  const more = moreEntries(consoleAccess);
+  const more = moreEntries(pages, consoleAccess);
   // "Mais" stands for the current page when that page lives in its sheet.
-  const moreCurrent = more.some((entry) => entry.page === current);
+  const moreCurrent = more.some((entry) => entry.id === current);
 
   return (
     <>
       <nav className="qv-bottomnav" aria-label="Navegação inferior">
-        {BOTTOM_ENTRIES.map(({ page, label, icon: Icon }) => (
+        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon }) => (
           <button
             key={page}
             type="button"

@@ -28,7 +28,7 @@ describe('connection check page', () => {
   ])('reports %s', async (_case, answer, status, reported) => {
     const fetchMock = vi.fn<(url: string, init?: RequestInit) => Promise<Response>>(() => answer());
     vi.stubGlobal('fetch', fetchMock);
-    render(<ConnectionCheckPage />);
+    render(<ConnectionCheckPage home="game" />);
     expect(screen.getByText(`API: ${API_BASE_URL}`)).toBeTruthy();
 
     await userEvent.click(screen.getByRole('button', { name: 'Verificar conexão' }));
@@ -42,7 +42,7 @@ describe('connection check page', () => {
   it('says "Verificando..." and blocks a second check while one runs', async () => {
     let answer: (response: Response) => void = () => {};
     vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((resolve) => (answer = resolve))));
-    render(<ConnectionCheckPage />);
+    render(<ConnectionCheckPage home="game" />);
     await userEvent.click(screen.getByRole('button', { name: 'Verificar conexão' }));
     const busy = screen.getByRole('button', { name: 'Verificando...' });
     expect((busy as HTMLButtonElement).disabled).toBe(true);

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
-import { API_BASE_URL } from '../api/config';
-import { fetchPublicConfig } from '../api/public-config';
-import { reportError } from './report-error';
+import { API_BASE_URL, fetchPublicConfig } from '../api';
+import { reportError } from '../base/report-error';
+import type { PageId } from './page-list';
 import './connection-check-page.css';
 
 export const CHECK_SIGNUP_OPEN = 'Conexão disponível. Cadastro público aberto.';
@@ -9,7 +9,7 @@ export const CHECK_SIGNUP_CLOSED = 'Conexão disponível. Cadastro público fech
 export const CHECK_FAILED = 'Não foi possível acessar a API nesta origem. Verifique conexão e CORS.';
 
 /** "#/native-check": reaches the service's public configuration, signed in or not. */
-export function ConnectionCheckPage() {
+export function ConnectionCheckPage({ home }: { home: PageId }) {
   const [busy, setBusy] = useState(false);
   const [status, setStatus] = useState('');
   const mounted = useRef(true);
@@ -50,7 +50,7 @@ export function ConnectionCheckPage() {
       <p className="qv-check-status" role="status">
         {status}
       </p>
-      <a href="#/game">Voltar para o app</a>
+      <a href={`#/${home}`}>Voltar para o app</a>
     </main>
   );
 }

@@ -1,4 +1,4 @@
-import { NATIVE_RESUME } from './events';
+import { NATIVE_RESUME } from '../base/events';
 
 /**
  * Turns each gain of the host window's focus into `native:resume` (pages refresh)

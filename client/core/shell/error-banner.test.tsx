@@ -2,7 +2,7 @@ import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { BANNER_BOTTOM_VAR, ErrorBanner } from './error-banner';
-import { reportError } from './report-error';
+import { reportError } from '../base/report-error';
 
 const bannerBottom = () => document.documentElement.style.getPropertyValue(BANNER_BOTTOM_VAR);
 

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { X } from 'lucide-react';
-import { NATIVE_ERROR } from './events';
+import { NATIVE_ERROR } from '../base/events';
 import './error-banner.css';
 
 /** Where the shown banner ends, for pages that keep their heading clear of it. */

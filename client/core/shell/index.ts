@@ -1,14 +1,23 @@
+// The shell: the frame around the pages (header, navigation, page header,
+// error boundary), routing, the sign-in and connection check pages, and the
+// pieces pages share (page header, placeholders, spinners, links).
 export { BUILD_INFO } from './build-info';
 export { Brand, BrandMark } from './brand-mark';
-export { lazyPage } from './chunk-guard';
-export { AUTH_UNAUTHORIZED, NATIVE_BACK, NATIVE_ERROR, NATIVE_PAUSE, NATIVE_RESUME } from './events';
+export { clearReloadGuard, lazyPage } from './chunk-guard';
+export { ConnectionCheckPage } from './connection-check-page';
+export { wireWindowFocus } from './desktop-signals';
+export { ErrorBanner } from './error-banner';
+export { installLinkCapture } from './link-capture';
 export { go } from './navigation';
 export { openExternal } from './open-external';
 export { PageErrorBoundary } from './page-error-boundary';
 export { PageHeader } from './page-header';
+export { createPageList, type NavGroupId, type PageEntry, type PageHeading, type PageId, type PageList } from './page-list';
 export { PagePlaceholder } from './page-placeholder';
-export { PAGE_IDS, PAGE_TITLES, type PageId } from './pages';
-export { reportError } from './report-error';
+export { PageShell } from './page-shell';
+export { RestoringScreen } from './restoring-screen';
+export { NATIVE_CHECK, windowTitle, type Route } from './route';
+export { SignInPage } from './sign-in-page';
 export { PageLoading, Spinner } from './spinner';
 export { useIsNarrow } from './use-is-narrow';
 export { useRoute } from './use-route';

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import { installLinkCapture } from './link-capture';
 import { openExternal } from './open-external';
-import { reportError } from './report-error';
+import { reportError } from '../base/report-error';
 
 // The capture as boot installs it, with the fake host standing in for the system browser.
 let host: FakeHost;

@@ -1,11 +1,10 @@
 import { useEffect, useRef, type RefObject } from 'react';
 import { LogOut } from 'lucide-react';
-import { NATIVE_BACK } from './events';
-import type { NavEntry } from './nav-entries';
-import type { PageId } from './pages';
+import { NATIVE_BACK } from '../base/events';
+import type { PageEntry, PageId } from './page-list';
 
 interface Props {
-  entries: NavEntry[];
+  entries: PageEntry[];
   current: PageId;
   /** The button that opens and closes the sheet; clicks on it are not "outside". */
   toggle: RefObject<HTMLElement | null>;
@@ -50,7 +49,7 @@ export function MoreSheet({ entries, current, toggle, onChoose, onSignOut, onClo
       <div className="qv-sheet-backdrop" aria-hidden="true" />
       <div ref={sheet} className="qv-sheet" role="dialog" aria-label="Mais">
         <div className="qv-sheet-grid">
-          {entries.map(({ page, label, icon: Icon }) => (
+          {entries.map(({ id: page, title: label, icon: Icon }) => (
             <button
               key={page}
               type="button"

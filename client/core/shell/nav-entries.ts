@@ -1,67 +1,26 @@
-import {
-  Bot,
-  ChartLine,
-  FileText,
-  GraduationCap,
-  NotebookPen,
-  Plug,
-  ShieldCheck,
-  SquareKanban,
-  Sun,
-  Target,
-  UserRound,
-  type LucideIcon,
-} from 'lucide-react';
-import { PAGE_TITLES, type PageId } from './pages';
-
-export interface NavEntry {
-  page: PageId;
-  label: string;
-  icon: LucideIcon;
-}
+import { NAV_GROUPS, type PageEntry, type PageList } from './page-list';
 
 export interface NavGroup {
   caption: string;
-  entries: NavEntry[];
+  entries: PageEntry[];
 }
 
-const ICONS: Record<PageId, LucideIcon> = {
-  game: Sun,
-  board: SquareKanban,
-  architect: Bot,
-  study: GraduationCap,
-  papers: FileText,
-  wishes: Target,
-  notes: NotebookPen,
-  memories: UserRound,
-  analytics: ChartLine,
-  integrations: Plug,
-  admin: ShieldCheck,
-};
+const visible = (page: PageEntry, consoleAccess: boolean) =>
+  consoleAccess || !NAV_GROUPS.some((group) => group.id === page.nav.group && group.consoleOnly);
 
-const entry = (page: PageId): NavEntry => ({ page, label: PAGE_TITLES[page], icon: ICONS[page] });
-
-/** Side navigation groups; the Console group only for users with Console access. */
-export function navGroups(consoleAccess: boolean): NavGroup[] {
-  const groups: NavGroup[] = [
-    { caption: 'ROTINA', entries: [entry('game'), entry('board'), entry('architect')] },
-    { caption: 'APRENDIZADO', entries: [entry('study'), entry('papers'), entry('wishes')] },
-    {
-      caption: 'ARQUIVO',
-      entries: [entry('notes'), entry('memories'), entry('analytics'), entry('integrations')],
-    },
-  ];
-  if (consoleAccess) groups.push({ caption: 'ADMINISTRAÇÃO', entries: [entry('admin')] });
-  return groups;
+/** Side navigation groups, without empty ones; the console group only with Console access. */
+export function navGroups(pages: PageList, consoleAccess: boolean): NavGroup[] {
+  return NAV_GROUPS.filter((group) => consoleAccess || !group.consoleOnly)
+    .map((group) => ({ caption: group.caption, entries: pages.entries.filter((page) => page.nav.group === group.id) }))
+    .filter((group) => group.entries.length > 0);
 }
 
-/** The four pages with their own button in the bottom navigation. */
-export const BOTTOM_ENTRIES: NavEntry[] = [entry('game'), entry('board'), entry('architect'), entry('study')];
+/** The pages with their own button in the bottom navigation. */
+export function bottomEntries(pages: PageList): PageEntry[] {
+  return pages.entries.filter((page) => page.nav.bottomBar);
+}
 
 /** The pages behind "Mais" in the bottom navigation ("Sair" follows them). */
-export function moreEntries(consoleAccess: boolean): NavEntry[] {
-  const entries = ['papers', 'wishes', 'notes', 'memories', 'analytics', 'integrations'].map((page) =>
-    entry(page as PageId),
-  );
-  return consoleAccess ? [...entries, entry('admin')] : entries;
+export function moreEntries(pages: PageList, consoleAccess: boolean): PageEntry[] {
+  return pages.entries.filter((page) => !page.nav.bottomBar && visible(page, consoleAccess));
 }

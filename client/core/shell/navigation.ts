@@ -1,10 +1,10 @@
+import type { PageId, PageList } from './page-list';
 import { parseRoute, type Route } from './route';
-import type { PageId } from './pages';
 
 const ROUTE_CHANGED = 'qv:route';
 
-export function currentRoute(): Route {
-  return parseRoute(window.location);
+export function currentRoute(pages: PageList): Route {
+  return parseRoute(window.location, pages);
 }
 
 /** Subscribes to route changes: fragment changes and `go`. */

@@ -1,5 +1,5 @@
 import { Component, type ReactNode } from 'react';
-import { errorMessage } from './report-error';
+import { errorMessage } from '../base/report-error';
 import './page-error-boundary.css';
 
 interface Props {

@@ -6,6 +6,9 @@ import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import type { NotificationPermission } from '../host';
 import { CHUNK_RELOAD_KEY, lazyPage } from './chunk-guard';
 import { PageShell } from './page-shell';
+import { samplePages } from './testing/sample-pages';
+
+const pageOf = (id: string) => samplePages.byId(id) ?? samplePages.home;
 
 let host: FakeHost | undefined;
 afterEach(() => host?.uninstall());
@@ -20,7 +23,7 @@ describe('page shell', () => {
       Promise.reject<{ default: ComponentType }>(new Error('Failed to fetch dynamically imported module')),
     );
     render(
-      <PageShell page="study" user={user} onSignOut={() => {}} consoleAccess={false}>
+      <PageShell pages={samplePages} page={pageOf('study')} user={user} onSignOut={() => {}} consoleAccess={false}>
         <Broken />
       </PageShell>,
     );
@@ -32,7 +35,7 @@ describe('page shell', () => {
 
   it('lists Console only with Console access', () => {
     render(
-      <PageShell page="admin" user={user} onSignOut={() => {}} consoleAccess>
+      <PageShell pages={samplePages} page={pageOf('admin')} user={user} onSignOut={() => {}} consoleAccess>
         <p>console</p>
       </PageShell>,
     );
@@ -50,7 +53,7 @@ describe('page shell', () => {
       },
     });
     render(
-      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+      <PageShell pages={samplePages} page={pageOf('game')} user={user} onSignOut={() => {}} consoleAccess={false}>
         <p>hoje</p>
       </PageShell>,
     );
@@ -77,7 +80,7 @@ describe('page shell', () => {
       schedule_focus: () => null,
     });
     render(
-      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+      <PageShell pages={samplePages} page={pageOf('game')} user={user} onSignOut={() => {}} consoleAccess={false}>
         <p>hoje</p>
       </PageShell>,
     );
@@ -93,7 +96,7 @@ describe('page shell', () => {
   it('hides the notification button once the host says notifications are permitted', async () => {
     host = installFakeHost({ notification_permission: () => 'granted' });
     render(
-      <PageShell page="game" user={user} onSignOut={() => {}} consoleAccess={false}>
+      <PageShell pages={samplePages} page={pageOf('game')} user={user} onSignOut={() => {}} consoleAccess={false}>
         <p>hoje</p>
       </PageShell>,
     );

@@ -2,7 +2,7 @@ import { Suspense, type ReactNode } from 'react';
 import { BottomNav } from './bottom-nav';
 import { PageErrorBoundary } from './page-error-boundary';
 import { PageHeader } from './page-header';
-import { hasShellHeader, PAGE_HEADINGS, type PageId } from './pages';
+import type { PageEntry, PageList } from './page-list';
 import { ShellHeader } from './shell-header';
 import { SideNav } from './side-nav';
 import { PageLoading } from './spinner';
@@ -12,7 +12,8 @@ import { VersionFooter } from './version-footer';
 import './page-shell.css';
 
 interface Props {
-  page: PageId;
+  pages: PageList;
+  page: PageEntry;
   user: ShellUser;
   onSignOut: () => void;
   consoleAccess: boolean;
@@ -21,27 +22,27 @@ interface Props {
 }
 
 /** The signed-in frame: header, navigation and the main column around the current page. */
-export function PageShell({ page, user, onSignOut, consoleAccess, children }: Props) {
+export function PageShell({ pages, page, user, onSignOut, consoleAccess, children }: Props) {
   const narrow = useIsNarrow();
-  const heading = PAGE_HEADINGS[page];
+  const { heading } = page;
   return (
     <div className="qv-shell">
       <ShellHeader user={user} narrow={narrow} />
       <div className="qv-shell-body">
-        {narrow ? null : <SideNav current={page} consoleAccess={consoleAccess} onSignOut={onSignOut} />}
+        {narrow ? null : <SideNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />}
         <main className="qv-main">
           <div className="qv-column">
-            {hasShellHeader(page) ? (
+            {heading ? (
               <PageHeader kicker={heading.kicker} title={heading.title} subtitle={heading.subtitle} />
             ) : null}
-            <PageErrorBoundary key={page}>
+            <PageErrorBoundary key={page.id}>
               <Suspense fallback={<PageLoading />}>{children}</Suspense>
             </PageErrorBoundary>
           </div>
           {narrow ? <VersionFooter /> : null}
         </main>
       </div>
-      {narrow ? <BottomNav current={page} consoleAccess={consoleAccess} onSignOut={onSignOut} /> : null}
+      {narrow ? <BottomNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} /> : null}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { parseRoute, windowTitle, type Route } from './route';
+import { samplePages } from './testing/sample-pages';
 
 describe('parseRoute', () => {
   it.each<[string, string, Route]>([
@@ -15,19 +16,20 @@ describe('parseRoute', () => {
     // The connection check, with or without the slash.
     ['/', '#/native-check', 'native-check'],
     ['/', '#native-check', 'native-check'],
-    // Nothing or an unknown name falls back to the day page.
+    // Nothing or an unknown name falls back to the home page.
     ['/', '', 'game'],
     ['/', '#/', 'game'],
     ['/', '#/nowhere', 'game'],
     ['/', '#/Board', 'game'],
     ['/', '#//board', 'game'],
-    // "/admin" without a fragment is the console; a fragment wins over the path.
+    // A page's own path without a fragment shows it; a fragment wins over the path.
     ['/admin', '', 'admin'],
+    ['/admin/', '', 'admin'],
     ['/admin', '#/notes', 'notes'],
     ['/admin', '#/unknown', 'game'],
     ['/administrator', '', 'game'],
   ])('%s %s → %s', (pathname, hash, expected) => {
-    expect(parseRoute({ pathname, hash })).toBe(expected);
+    expect(parseRoute({ pathname, hash }, samplePages)).toBe(expected);
   });
 });
 
@@ -38,6 +40,6 @@ describe('windowTitle', () => {
     ['papers', 'Paper Review: Quorvel'],
     ['native-check', 'Hoje: Quorvel'],
   ])('%s → %s', (route, expected) => {
-    expect(windowTitle(route)).toBe(expected);
+    expect(windowTitle(route, samplePages)).toBe(expected);
   });
 });

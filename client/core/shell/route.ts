@@ -1,4 +1,4 @@
-import { isPageId, PAGE_TITLES, type PageId } from './pages';
+import type { PageId, PageList } from './page-list';
 
 export const NATIVE_CHECK = 'native-check';
 export type Route = PageId | typeof NATIVE_CHECK;
@@ -8,18 +8,23 @@ export interface RouteLocation {
   hash: string;
 }
 
-/** The page a location shows: the fragment names it ("#/board/…"), else /admin, else `game`. */
-export function parseRoute({ pathname, hash }: RouteLocation): Route {
+/**
+ * The page a location shows: the fragment names it ("#/board/…"), else a page's own
+ * path ("/admin") when there is no fragment, else the home page.
+ */
+export function parseRoute({ pathname, hash }: RouteLocation, pages: PageList): Route {
   const fragment = hash.startsWith('#') ? hash.slice(1) : hash;
-  if (fragment === '' && (pathname === '/admin' || pathname === '/admin/')) return 'admin';
+  if (fragment === '') {
+    const byPath = pages.byPath(pathname.length > 1 && pathname.endsWith('/') ? pathname.slice(0, -1) : pathname);
+    if (byPath) return byPath.id;
+  }
   const rest = fragment.startsWith('/') ? fragment.slice(1) : fragment;
-  if (rest === NATIVE_CHECK || isPageId(rest)) return rest;
+  if (rest === NATIVE_CHECK || pages.byId(rest)) return rest;
   const head = rest.split(/[/?#]/, 1)[0] ?? '';
-  return isPageId(head) ? head : 'game';
+  return pages.byId(head)?.id ?? pages.home.id;
 }
 
-/** "<page title>: Quorvel", with "Hoje" for routes that have no title. */
-export function windowTitle(route: Route): string {
-  const title = route === NATIVE_CHECK ? undefined : PAGE_TITLES[route];
-  return `${title ?? PAGE_TITLES.game}: Quorvel`;
+/** "<page title>: Quorvel", with the home page's title for routes that have none. */
+export function windowTitle(route: Route, pages: PageList): string {
+  return `${(pages.byId(route) ?? pages.home).title}: Quorvel`;
 }

@@ -1,26 +1,27 @@
 import { LogOut } from 'lucide-react';
 import { go } from './navigation';
 import { navGroups } from './nav-entries';
-import type { PageId } from './pages';
+import type { PageId, PageList } from './page-list';
 import { VersionFooter } from './version-footer';
 import './side-nav.css';
 
 interface Props {
+  pages: PageList;
   current: PageId;
   consoleAccess: boolean;
   onSignOut: () => void;
 }
 
-export function SideNav({ current, consoleAccess, onSignOut }: Props) {
+export function SideNav({ pages, current, consoleAccess, onSignOut }: Props) {
   return (
     <nav className="qv-sidenav" aria-label="Navegação principal">
-      {navGroups(consoleAccess).map((group) => (
+      {navGroups(pages, consoleAccess).map((group) => (
         <div className="qv-nav-group" key={group.caption}>
           <p className="qv-nav-caption" aria-hidden="true">
             {group.caption}
           </p>
           <ul>
-            {group.entries.map(({ page, label, icon: Icon }) => (
+            {group.entries.map(({ id: page, title: label, icon: Icon }) => (
               <li key={page}>
                 <a
                   href={`#/${page}`}

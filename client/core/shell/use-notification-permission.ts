@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { notificationPermission, readFocusSession, scheduleFocusAlert, type NotificationPermission } from '../host';
-import { reportError } from './report-error';
+import { reportError } from '../base/report-error';
 
 export type PermissionState = NotificationPermission | 'unsupported';
 

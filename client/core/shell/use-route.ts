@@ -1,7 +1,9 @@
-import { useSyncExternalStore } from 'react';
+import { useCallback, useSyncExternalStore } from 'react';
 import { currentRoute, subscribeRoute } from './navigation';
+import type { PageList } from './page-list';
 import type { Route } from './route';
 
-export function useRoute(): Route {
-  return useSyncExternalStore(subscribeRoute, currentRoute);
+export function useRoute(pages: PageList): Route {
+  const read = useCallback(() => currentRoute(pages), [pages]);
+  return useSyncExternalStore(subscribeRoute, read);
 }

@@ -1,8 +1,8 @@
-// A stand-in for the service's /auth endpoints in component tests, installed as
+// A stand-in for the service in component tests, installed as
 // the window's fetch. Each route answers with JSON; tests change answers per case.
 
 type Answer = { status: number; body: unknown } | 'network-error';
-type Route = (body: unknown) => Answer | Promise<Answer>;
+type Route = (body: unknown, headers: Headers) => Answer | Promise<Answer>;
 
 export interface FakeService {
   fetch: typeof fetch;
@@ -22,7 +22,7 @@ export function createFakeService(routes: Record<string, Route> = {}): FakeServi
     const body: unknown = typeof init?.body === 'string' ? JSON.parse(init.body) : undefined;
     requests.push({ route, body });
     const handler = table.get(route);
-    const answer = handler ? await handler(body) : json(404, { detail: 'Rota não encontrada.' });
+    const answer = handler ? await handler(body, new Headers(init?.headers)) : json(404, { detail: 'Rota não encontrada.' });
     if (answer === 'network-error') throw new TypeError('Failed to fetch');
     return new Response(JSON.stringify(answer.body), {
       status: answer.status,

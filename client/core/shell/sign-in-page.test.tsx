@@ -1,8 +1,8 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import type { PublicConfig } from '../api/public-config';
-import { SessionContext, type SessionValue } from './session-context';
+import type { PublicConfig } from '../api';
+import { SessionContext, type SessionValue } from '../session';
 import { SignInPage } from './sign-in-page';
 
 interface Deferred {

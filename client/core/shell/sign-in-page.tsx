@@ -1,9 +1,8 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Eye, EyeOff, GraduationCap, ListChecks, LoaderCircle, Send, type LucideIcon } from 'lucide-react';
-import { fetchPublicConfig, type PublicConfig } from '../api/public-config';
-import { Brand } from '../shell/brand-mark';
-import { SIGN_IN_FAILED } from './auth-api';
-import { useSession } from './session-context';
+import { fetchPublicConfig, type PublicConfig } from '../api';
+import { SIGN_IN_FAILED, useSession } from '../session';
+import { Brand } from './brand-mark';
 import './sign-in-page.css';
 
 type Mode = 'signin' | 'signup';
