@@ -84,7 +84,7 @@ describe('session provider', () => {
     await flush();
     await unauthorized({ status: 401 });
     await act(() => backend.settle('read', ana));
-    await act(() => backend.settle('remove'));
+    await act(() => backend.settle('forget'));
     expect(who()).toBe('ninguém');
   });
 
@@ -97,7 +97,7 @@ describe('session provider', () => {
       expect(who()).toBe('ninguém');
 
       await userEvent.click(screen.getByRole('button', { name: 'Limpar sessão' }));
-      await act(() => backend.settle('remove'));
+      await act(() => backend.settle('forget'));
       expect(screen.queryByRole('alert')).toBeNull();
     },
   );
@@ -107,12 +107,12 @@ describe('session provider', () => {
     await act(() => backend.settle('read', ana));
     await userEvent.click(screen.getByRole('button', { name: 'logout' }));
     expect(who()).toBe('ninguém');
-    await act(() => backend.fail('remove', 'Could not remove session'));
+    await act(() => backend.fail('forget', 'Could not remove session'));
     expect(screen.getByRole('alert').textContent).toContain(LOGOUT_NOT_SAVED);
 
     // Signing in again clears the message.
     await userEvent.click(screen.getByRole('button', { name: 'login' }));
-    await act(() => backend.settle('write'));
+    await act(() => backend.settle('save'));
     expect(who()).toBe('Bia t-bia');
     expect(screen.queryByRole('alert')).toBeNull();
   });
@@ -128,7 +128,7 @@ describe('session provider', () => {
     await act(() => backend.settle('read', ana));
     await unauthorized(detail);
     await flush();
-    expect(backend.log.filter((operation) => operation === 'remove')).toHaveLength(signOuts);
+    expect(backend.log.filter((operation) => operation === 'forget')).toHaveLength(signOuts);
     expect(cancelAlert).toHaveBeenCalledTimes(signOuts);
     expect(who()).toBe(signOuts ? 'ninguém' : 'Ana t-ana');
   });
@@ -137,16 +137,16 @@ describe('session provider', () => {
     const { backend } = start();
     await act(() => backend.settle('read', null));
     await userEvent.click(screen.getByRole('button', { name: 'signup' }));
-    await act(() => backend.settle('write'));
+    await act(() => backend.settle('save'));
     expect(who()).toBe('Bia t-bia');
     expect(screen.getByTestId('new').textContent).toBe('true');
     await userEvent.click(screen.getByRole('button', { name: 'ack' }));
     expect(screen.getByTestId('new').textContent).toBe('false');
 
     await userEvent.click(screen.getByRole('button', { name: 'signup' }));
-    await act(() => backend.settle('write'));
+    await act(() => backend.settle('save'));
     await userEvent.click(screen.getByRole('button', { name: 'login' }));
-    await act(() => backend.settle('write'));
+    await act(() => backend.settle('save'));
     expect(screen.getByTestId('new').textContent).toBe('false');
   });
 });
@@ -168,7 +168,7 @@ describe('focus alert at sign-out', () => {
     const { backend } = start({ cancelAlert: cancelFocusAlert });
     await act(() => backend.settle('read', ana));
     await userEvent.click(screen.getByRole('button', { name: 'logout' }));
-    await act(() => backend.settle('remove'));
+    await act(() => backend.settle('forget'));
     window.removeEventListener('native:error', onError);
     // The version footer's silent update check may call the host too.
     const alertCalls = host.calls.filter((call) => call.command === 'schedule_focus');

@@ -41,11 +41,11 @@ describe('session store ordering', () => {
     await flush();
     expect(backend.pending.map((call) => call.operation)).toEqual(['read']);
     await backend.fail('read', 'Could not restore session');
-    expect(backend.pending.map((call) => call.operation)).toEqual(['write']);
-    await backend.fail('write', 'Could not save session');
-    await backend.settle('remove');
+    expect(backend.pending.map((call) => call.operation)).toEqual(['save']);
+    await backend.fail('save', 'Could not save session');
+    await backend.settle('forget');
 
-    expect(backend.log).toEqual(['read', 'write', 'remove']);
+    expect(backend.log).toEqual(['read', 'save', 'forget']);
     // The read was overtaken by newer operations, so its failure no longer decides anything.
     expect(restore).toEqual({ value: null, settled: true });
     expect(signIn).toEqual({ error: 'Could not save session', settled: true });
@@ -63,7 +63,7 @@ describe('session store ordering', () => {
     expect(restore).toEqual({ value: null, settled: true });
     expect(service.currentSession()).toBeNull();
 
-    await backend.settle(backend.pending[0]?.operation === 'write' ? 'write' : 'remove');
+    await backend.settle(backend.pending[0]?.operation === 'save' ? 'save' : 'forget');
     expect(later.settled).toBe(true);
     expect(service.currentSession()?.user.user_id).not.toBe('u-ana');
   });
@@ -72,10 +72,10 @@ describe('session store ordering', () => {
     const { backend, service, storage } = setup();
     const first = track(service.establishSession(answerOf(ana)));
     const second = track(service.establishSession(answerOf(bia)));
-    await backend.settle('write');
+    await backend.settle('save');
     expect(first).toEqual({ error: LOGIN_CANCELLED, settled: true });
     expect(service.currentSession()).toBeNull();
-    await backend.settle('write');
+    await backend.settle('save');
     expect(second).toEqual({ value: bia, settled: true });
     expect(service.currentToken()).toBe('t-bia');
     expect(service.currentUserId()).toBe('u-bia');
@@ -86,9 +86,9 @@ describe('session store ordering', () => {
     const { backend, service } = setup();
     const signIn = track(service.establishSession(answerOf(ana)));
     const signOut = service.endSession();
-    await backend.settle('write');
+    await backend.settle('save');
     expect(signIn).toEqual({ error: LOGIN_CANCELLED, settled: true });
-    await backend.settle('remove');
+    await backend.settle('forget');
     await signOut;
     expect(service.currentSession()).toBeNull();
     expect(backend.pending).toEqual([]);
@@ -100,7 +100,7 @@ describe('session store ordering', () => {
     await flush();
     expect(backend.pending[0]?.session).toEqual(ana);
     expect(service.currentSession()).toBeNull();
-    await backend.settle('write');
+    await backend.settle('save');
     expect(signIn.value).toEqual(ana);
     expect(service.currentSession()).toEqual(ana);
   });
@@ -115,13 +115,13 @@ describe('session store ordering', () => {
   it('drops the session at once on sign-out, before the vault answers', async () => {
     const { backend, service } = setup();
     void service.establishSession(answerOf(ana));
-    await backend.settle('write');
+    await backend.settle('save');
     expect(service.currentToken()).toBe('t-ana');
     const signOut = track(service.endSession());
     expect(service.currentSession()).toBeNull();
     expect(service.currentToken()).toBeNull();
     expect(service.currentUserId()).toBeNull();
-    await backend.fail('remove', 'Could not remove session');
+    await backend.fail('forget', 'Could not remove session');
     expect(signOut).toEqual({ error: 'Could not remove session', settled: true });
   });
 
@@ -165,7 +165,7 @@ describe('local account data', () => {
   ])('signing in as %s', async (_case, who, kept) => {
     const { backend, service, storage } = setup(stored);
     const signIn = service.establishSession(answerOf(who));
-    await backend.settle('write');
+    await backend.settle('save');
     await signIn;
     expect(without(keysOf(storage), NOTES_USER, NOTES_TOKEN)).toEqual([...kept].sort());
     expect(JSON.parse(storage.get(NOTES_USER) ?? 'null')).toEqual(who.user);
@@ -188,7 +188,7 @@ describe('local account data', () => {
     const { backend, service, storage } = setup(stored);
     const signOut = service.endSession();
     expect(keysOf(storage)).toEqual(Object.keys(UNRELATED).sort());
-    await backend.fail('remove', 'Credential store unavailable');
+    await backend.fail('forget', 'Credential store unavailable');
     await expect(signOut).rejects.toThrow('Credential store unavailable');
   });
 

@@ -74,7 +74,7 @@ export function createSessionService({
     },
 
     endSession() {
-      const removed = store.clear();
+      const removed = store.forget();
       storage.remove(NOTES_TOKEN);
       storage.remove(NOTES_USER);
       removePerAccountKeys(storage);

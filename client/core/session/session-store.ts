@@ -8,19 +8,19 @@ import type { Session } from './session';
 export interface SessionBackend {
   /** The stored session, none, or an error (unreachable store, invalid content). */
   read(): Promise<Session | null>;
-  write(session: Session): Promise<void>;
-  remove(): Promise<void>;
+  save(session: Session): Promise<void>;
+  forget(): Promise<void>;
 }
 
 export interface SessionStore {
   /** The current value; never waits. */
   current(): Session | null;
-  /** Reads the stored session; a read overtaken by a save or clear leaves the newer value. */
+  /** Reads the stored session; a read overtaken by a save or forget leaves the newer value. */
   restore(): Promise<Session | null>;
-  /** Persists `session` and makes it current; none when a newer save or clear overtook it. */
+  /** Persists `session` and makes it current; none when a newer save or forget overtook it. */
   save(session: Session): Promise<Session | null>;
   /** Drops the current value at once; settles when the stored copy is removed. */
-  clear(): Promise<void>;
+  forget(): Promise<void>;
 }
 
 export function createSessionStore(backend: SessionBackend): SessionStore {
@@ -45,7 +45,7 @@ export function createSessionStore(backend: SessionBackend): SessionStore {
         const value = await enqueue(() => backend.read());
         if (sequence === seen) current = value;
       } catch (error) {
-        // A newer save or clear decided the state; this read's failure no longer matters.
+        // A newer save or forget decided the state; this read's failure no longer matters.
         if (sequence === seen) throw error;
       }
       return current;
@@ -53,16 +53,16 @@ export function createSessionStore(backend: SessionBackend): SessionStore {
 
     async save(session) {
       const mine = ++sequence;
-      await enqueue(() => backend.write(session));
+      await enqueue(() => backend.save(session));
       if (sequence !== mine) return null;
       current = session;
       return session;
     },
 
-    clear() {
+    forget() {
       sequence++;
       current = null;
-      return enqueue(() => backend.remove());
+      return enqueue(() => backend.forget());
     },
   };
 }

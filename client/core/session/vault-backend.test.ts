@@ -13,10 +13,10 @@ describe('vault backend', () => {
     const vault = inMemoryVault();
     host = installFakeHost(vault.handlers);
     await expect(vaultBackend.read()).resolves.toBeNull();
-    await vaultBackend.write(session);
+    await vaultBackend.save(session);
     expect(JSON.parse(vault.stored() ?? 'null')).toEqual(session);
     await expect(vaultBackend.read()).resolves.toEqual(session);
-    await vaultBackend.remove();
+    await vaultBackend.forget();
     await expect(vaultBackend.read()).resolves.toBeNull();
     expect(host.calls.map((call) => call.command)).toEqual([
       'read_session',

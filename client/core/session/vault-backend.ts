@@ -5,10 +5,10 @@ import type { SessionBackend } from './session-store';
 /** The session kept in the host's session vault (the desktop secret store). */
 export const vaultBackend: SessionBackend = {
   read: async () => parseSession(await invoke('read_session', {})),
-  write: async (session) => {
+  save: async (session) => {
     await invoke('write_session', { value: JSON.stringify(session) });
   },
-  remove: async () => {
+  forget: async () => {
     await invoke('delete_session', {});
   },
 };

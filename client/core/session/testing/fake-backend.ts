@@ -3,7 +3,7 @@
 import type { Session } from '../session';
 import type { SessionBackend } from '../session-store';
 
-type Operation = 'read' | 'write' | 'remove';
+type Operation = 'read' | 'save' | 'forget';
 
 export interface PendingCall {
   operation: Operation;
@@ -47,8 +47,8 @@ export function createFakeBackend(): FakeBackend {
     pending,
     log,
     read: () => call<Session | null>('read'),
-    write: (session) => call<undefined>('write', session),
-    remove: () => call<undefined>('remove'),
+    save: (session) => call<undefined>('save', session),
+    forget: () => call<undefined>('forget'),
     async settle(operation, value = null) {
       (await take(operation)).resolve(operation === 'read' ? value : undefined);
       await flush();
