@@ -4,6 +4,7 @@ import { installAuthGuard } from "./auth-guard.ts";
 import { corsOptions } from "./cors.ts";
 import { Faults } from "./faults.ts";
 import { EventBus } from "./events.ts";
+import { installJsonBodyParser } from "./json-body.ts";
 import { adminRoutes } from "./routes/admin.ts";
 import { authRoutes } from "./routes/auth.ts";
 import { eventsRoutes } from "./routes/events.ts";
@@ -51,6 +52,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
+  installJsonBodyParser(app);
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: "Rota não encontrada." }));
   app.setErrorHandler((error: FastifyError, _request, reply) => {
     if (error.validation) return reply.code(422).send({ detail: `Requisição inválida: ${error.message}` });
