@@ -1,6 +1,7 @@
 import cors from "@fastify/cors";
 import Fastify, { type FastifyError, type FastifyInstance } from "fastify";
 import { installAuthGuard } from "./auth-guard.ts";
+import { Clock } from "./clock.ts";
 import { corsOptions } from "./cors.ts";
 import { Faults } from "./faults.ts";
 import { EventBus } from "./events.ts";
@@ -27,6 +28,8 @@ declare module "fastify" {
   interface FastifyInstance {
     /** Every write publishes its change here; the user's open events streams pass it on. */
     events: EventBus;
+    /** The service's time: routes read `app.clock.now()`, never Date.now() or new Date(). */
+    clock: Clock;
   }
 }
 
@@ -43,10 +46,13 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     // Unknown fields are an error, not silently dropped.
     ajv: { customOptions: { removeAdditional: false } },
   });
+  const clock = new Clock();
+  const now = () => clock.now();
   const store = new Store();
-  const bus = new EventBus();
+  const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
   app.decorate("events", bus);
+  app.decorate("clock", clock);
   // Open streams never end on their own; closing the service ends them.
   app.addHook("preClose", async () => hub.endAll());
 
@@ -67,7 +73,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub });
+    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.

@@ -7,7 +7,8 @@ import type { FastifyPluginAsync } from "fastify";
 export const syncRoutes: FastifyPluginAsync = async (app) => {
   app.post<{ Querystring: { force?: string } }>("/", { onRequest: app.requireUser }, async (request, reply) => {
     const forced = request.query.force === "true";
+    const syncedAt = app.clock.now().toISOString();
     app.events.publish(request.user!.user_id, "SYNC", "COMPLETED", { forced });
-    return reply.code(202).send({ status: "accepted", forced });
+    return reply.code(202).send({ status: "accepted", forced, synced_at: syncedAt });
   });
 };
