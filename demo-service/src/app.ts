@@ -48,7 +48,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   });
   const clock = new Clock();
   const now = () => clock.now();
-  const store = new Store();
+  const store = new Store(now);
   const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
   app.decorate("events", bus);
@@ -82,7 +82,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   // One module per route group, each under its own prefix.
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });
   await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
-  await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync` });
+  await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
 
   return app;

@@ -112,6 +112,13 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
     },
   );
 
+  // One account's own data as the service holds it, to check what a write left behind.
+  app.get<{ Params: { user_id: string } }>("/accounts/:user_id/data", async (request, reply) => {
+    const { user_id: userId } = request.params;
+    if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+    return store.dataOf(userId);
+  });
+
   // Events stream controls. Without user_id they reach every open stream.
   app.get("/events/streams", async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));
 
