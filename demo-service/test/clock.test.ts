@@ -81,6 +81,7 @@ describe("POST /__test/clock", () => {
     ["two forms at once", { offset_ms: 1, advance_ms: 1 }],
     ["a fractional offset", { offset_ms: 1.5 }],
     ["an offset past a century", { offset_ms: 4e12 }],
+    ["a moment past a century", { now: "2400-01-01T00:00:00Z" }],
     ["an impossible date", { now: "2031-02-30T10:00:00Z" }],
     ["a time without a zone", { now: "2031-03-09T10:00:00" }],
     ["words for a time", { now: "amanhã" }],

@@ -18,7 +18,6 @@ const duration = { ms: { type: "integer", minimum: 1, maximum: 600000 } } as con
 
 // About a century either way: far enough for any test, well inside what a Date holds.
 const CLOCK_RANGE_MS = 3_155_760_000_000;
-const clockShift = { type: "integer", minimum: -CLOCK_RANGE_MS, maximum: CLOCK_RANGE_MS } as const;
 
 const METHODS = ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"];
 
@@ -64,9 +63,9 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
           type: "object",
           additionalProperties: false,
           properties: {
-            offset_ms: clockShift,
+            offset_ms: { type: "integer" },
             now: { type: "string", format: "date-time" },
-            advance_ms: clockShift,
+            advance_ms: { type: "integer" },
           },
           oneOf: [{ required: ["offset_ms"] }, { required: ["now"] }, { required: ["advance_ms"] }],
         },
@@ -74,11 +73,11 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
     },
     async (request, reply) => {
       const { offset_ms: offset, now, advance_ms: advance } = request.body;
-      if (offset !== undefined) clock.setOffset(offset);
-      else if (now !== undefined) clock.setNow(new Date(now));
-      else if (Math.abs(clock.offsetMs + advance!) > CLOCK_RANGE_MS) {
+      const target = offset ?? (now !== undefined ? Date.parse(now) - Date.now() : clock.offsetMs + advance!);
+      if (Math.abs(target) > CLOCK_RANGE_MS) {
         return reply.code(422).send({ detail: "Requisição inválida: o relógio sairia do intervalo aceito." });
-      } else clock.advance(advance!);
+      }
+      clock.setOffset(target);
       return clockAnswer();
     },
   );
