@@ -1,9 +1,11 @@
 import cors from "@fastify/cors";
 import Fastify, { type FastifyError, type FastifyInstance } from "fastify";
 import { installAuthGuard } from "./auth-guard.ts";
+import { Clock } from "./clock.ts";
 import { corsOptions } from "./cors.ts";
 import { Faults } from "./faults.ts";
 import { EventBus } from "./events.ts";
+import { installJsonBodyParser } from "./json-body.ts";
 import { adminRoutes } from "./routes/admin.ts";
 import { authRoutes } from "./routes/auth.ts";
 import { eventsRoutes } from "./routes/events.ts";
@@ -26,6 +28,8 @@ declare module "fastify" {
   interface FastifyInstance {
     /** Every write publishes its change here; the user's open events streams pass it on. */
     events: EventBus;
+    /** The service's time: routes read `app.clock.now()`, never Date.now() or new Date(). */
+    clock: Clock;
   }
 }
 
@@ -42,15 +46,19 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     // Unknown fields are an error, not silently dropped.
     ajv: { customOptions: { removeAdditional: false } },
   });
-  const store = new Store();
-  const bus = new EventBus();
+  const clock = new Clock();
+  const now = () => clock.now();
+  const store = new Store(now);
+  const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
   app.decorate("events", bus);
+  app.decorate("clock", clock);
   // Open streams never end on their own; closing the service ends them.
   app.addHook("preClose", async () => hub.endAll());
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
+  installJsonBodyParser(app);
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: "Rota não encontrada." }));
   app.setErrorHandler((error: FastifyError, _request, reply) => {
     if (error.validation) return reply.code(422).send({ detail: `Requisição inválida: ${error.message}` });
@@ -65,7 +73,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub });
+    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -74,7 +82,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   // One module per route group, each under its own prefix.
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });
   await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
-  await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync` });
+  await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
 
   return app;

@@ -19,6 +19,12 @@ export type EventListener = (event: LiveEvent) => void;
  */
 export class EventBus {
   #listeners = new Map<EventListener, string | undefined>();
+  readonly #now: () => Date;
+
+  /** `now` stamps each event: the service's clock. */
+  constructor(now: () => Date) {
+    this.#now = now;
+  }
 
   publish(userId: string, eventType: string, event: string, metadata: Record<string, unknown> = {}): LiveEvent {
     const notice: LiveEvent = {
@@ -26,7 +32,7 @@ export class EventBus {
       event_type: eventType,
       event,
       metadata,
-      created_at: new Date().toISOString(),
+      created_at: this.#now().toISOString(),
     };
     for (const [listener, wanted] of [...this.#listeners]) {
       if (wanted === undefined || wanted === userId) listener(notice);

@@ -1,4 +1,5 @@
 import { randomBytes, randomUUID } from "node:crypto";
+import { type AccountData, demoAccountData, emptyAccountData } from "./account-data.ts";
 import { hashPasswordSync, type PasswordHash } from "./passwords.ts";
 
 /** Public settings the service reports before anyone signs in. */
@@ -23,6 +24,8 @@ export interface ServiceState {
   accounts: Map<string, Account>;
   /** Bearer token → user id. */
   tokens: Map<string, string>;
+  /** User id → that account's own data; every account has one. */
+  data: Map<string, AccountData>;
 }
 
 /** The seeded account that `make run` prints. */
@@ -36,7 +39,8 @@ export const DEMO_ACCOUNT = {
 // Hashed once per process: a reset must stay quick, and the salt is still random.
 let demoPassword: PasswordHash | undefined;
 
-export function seedState(): ServiceState {
+/** The seed: the demo account with its rich data, stamped with the service's time `now`. */
+export function seedState(now: Date): ServiceState {
   demoPassword ??= hashPasswordSync(DEMO_ACCOUNT.password);
   const demo: Account = {
     user_id: DEMO_ACCOUNT.user_id,
@@ -49,6 +53,7 @@ export function seedState(): ServiceState {
     config: { signup_enabled: true },
     accounts: new Map([[demo.email, demo]]),
     tokens: new Map(),
+    data: new Map([[demo.user_id, demoAccountData(now)]]),
   };
 }
 
@@ -58,14 +63,35 @@ export function normalizeEmail(email: string): string {
 
 /** The one mutable state of a running service; route modules share it. */
 export class Store {
-  #state: ServiceState = seedState();
+  readonly #now: () => Date;
+  #state: ServiceState;
+
+  /** `now` is the service's clock, read when the seed is made. */
+  constructor(now: () => Date) {
+    this.#now = now;
+    this.#state = seedState(now());
+  }
 
   get state(): ServiceState {
     return this.#state;
   }
 
   reset(): void {
-    this.#state = seedState();
+    this.#state = seedState(this.#now());
+  }
+
+  /** Adds an account with an empty data record of its own. */
+  #open(account: Account): Account {
+    this.#state.accounts.set(account.email, account);
+    this.#state.data.set(account.user_id, emptyAccountData());
+    return account;
+  }
+
+  /** The account's own data; writes to it reach no other account. */
+  dataOf(userId: string): AccountData {
+    const data = this.#state.data.get(userId);
+    if (!data) throw new Error(`no data for account ${userId}`);
+    return data;
   }
 
   findAccount(email: string): Account | undefined {
@@ -73,9 +99,7 @@ export class Store {
   }
 
   addAccount(fields: { email: string; name: string; password: PasswordHash }): Account {
-    const account: Account = { user_id: randomUUID(), ...fields, email: normalizeEmail(fields.email), capabilities: [] };
-    this.#state.accounts.set(account.email, account);
-    return account;
+    return this.#open({ user_id: randomUUID(), ...fields, email: normalizeEmail(fields.email), capabilities: [] });
   }
 
   /** A new random, opaque bearer token for the account. */
@@ -93,15 +117,14 @@ export class Store {
     let account = [...this.#state.accounts.values()].find((a) => a.user_id === fields.user_id);
     if (!account) {
       if (this.findAccount(fields.email)) throw new Error(`e-mail ${fields.email} belongs to another account`);
-      account = {
+      account = this.#open({
         user_id: fields.user_id,
         email: normalizeEmail(fields.email),
         name: fields.name,
         // Random bytes no password hashes to: nobody signs in to it with a password.
         password: { salt: randomBytes(16), hash: randomBytes(64) },
         capabilities: [],
-      };
-      this.#state.accounts.set(account.email, account);
+      });
     }
     if (fields.capabilities) account.capabilities = [...fields.capabilities];
     this.#state.tokens.set(token, account.user_id);

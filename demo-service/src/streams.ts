@@ -28,6 +28,8 @@ export class StreamHub {
   readonly #streams = new Set<OpenStream>();
   readonly #bus: EventBus;
   readonly #heartbeatMs: number;
+  // Real elapsed time (performance.now()), not the service's clock: a test that
+  // moves the clock must not end a silence or a refusal early.
   #silentUntil = 0;
   #refusingUntil = 0;
   #opened = 0;
@@ -52,11 +54,11 @@ export class StreamHub {
   }
 
   get refusing(): boolean {
-    return Date.now() < this.#refusingUntil;
+    return performance.now() < this.#refusingUntil;
   }
 
   #silent(): boolean {
-    return Date.now() < this.#silentUntil;
+    return performance.now() < this.#silentUntil;
   }
 
   #write(stream: OpenStream, frame: string): void {
@@ -107,12 +109,12 @@ export class StreamHub {
 
   /** Open streams stay open but carry nothing (no heartbeats, no events) for `ms`. */
   silence(ms: number): void {
-    this.#silentUntil = Date.now() + ms;
+    this.#silentUntil = performance.now() + ms;
   }
 
   /** New streams are answered 503 for `ms`. */
   refuse(ms: number): void {
-    this.#refusingUntil = Date.now() + ms;
+    this.#refusingUntil = performance.now() + ms;
   }
 
   /** Cuts every open stream's connection without a goodbye. */

@@ -14,11 +14,11 @@ async function getConfig(app: FastifyInstance, headers: Record<string, string> =
 }
 
 describe("/__test controls are absent without test mode", () => {
-  const routes = ["reset", "config", "fail", "latency"];
+  const routes = ["reset", "config", "fail", "latency", "clock"];
   for (const route of routes) {
     it(`POST /__test/${route} is 404`, async () => {
       const app = await makeApp();
-      const res = await control(app, route, { path: CONFIG, status: 500, ms: 10, signup_enabled: false });
+      const res = await control(app, route, { path: CONFIG, status: 500, ms: 10, signup_enabled: false, offset_ms: 0 });
       assert.equal(res.statusCode, 404);
       // Nothing was changed or injected behind the 404.
       const config = await getConfig(app);

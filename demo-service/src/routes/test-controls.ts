@@ -1,4 +1,5 @@
 import type { FastifyInstance, FastifyPluginAsync } from "fastify";
+import type { Clock } from "../clock.ts";
 import type { Faults, FailureRule, LatencyRule } from "../faults.ts";
 import type { PublicConfig, Store } from "../state.ts";
 import type { StreamHub } from "../streams.ts";
@@ -9,10 +10,14 @@ export interface TestControlsOptions {
   store: Store;
   faults: Faults;
   hub: StreamHub;
+  clock: Clock;
 }
 
 const userTarget = { user_id: { type: "string", minLength: 1 } } as const;
 const duration = { ms: { type: "integer", minimum: 1, maximum: 600000 } } as const;
+
+// About a century either way: far enough for any test, well inside what a Date holds.
+const CLOCK_RANGE_MS = 3_155_760_000_000;
 
 const METHODS = ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"];
 
@@ -37,13 +42,45 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
 }
 
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
-export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults, hub }) => {
+export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults, hub, clock }) => {
   app.post("/reset", async (_request, reply) => {
+    // The clock first: the seed is stamped with the service's time.
+    clock.reset();
     store.reset();
     faults.clear();
     hub.reset();
     return reply.code(204).send();
   });
+
+  // The service's clock: one of an offset from real time, a moment to read now, or a step from where it is.
+  const clockAnswer = () => ({ now: clock.now().toISOString(), offset_ms: clock.offsetMs });
+  app.get("/clock", async () => clockAnswer());
+  app.post<{ Body: { offset_ms?: number; now?: string; advance_ms?: number } }>(
+    "/clock",
+    {
+      schema: {
+        body: {
+          type: "object",
+          additionalProperties: false,
+          properties: {
+            offset_ms: { type: "integer" },
+            now: { type: "string", format: "date-time" },
+            advance_ms: { type: "integer" },
+          },
+          oneOf: [{ required: ["offset_ms"] }, { required: ["now"] }, { required: ["advance_ms"] }],
+        },
+      },
+    },
+    async (request, reply) => {
+      const { offset_ms: offset, now, advance_ms: advance } = request.body;
+      const target = offset ?? (now !== undefined ? Date.parse(now) - Date.now() : clock.offsetMs + advance!);
+      if (Math.abs(target) > CLOCK_RANGE_MS) {
+        return reply.code(422).send({ detail: "Requisição inválida: o relógio sairia do intervalo aceito." });
+      }
+      clock.setOffset(target);
+      return clockAnswer();
+    },
+  );
 
   // A session the interface already holds (the e2e fake vault's) becomes valid here.
   app.post<{ Body: { token: string; user_id: string; email: string; name: string; capabilities?: string[] } }>(
@@ -73,6 +110,13 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
       }
     },
   );
+
+  // One account's own data as the service holds it, to check what a write left behind.
+  app.get<{ Params: { user_id: string } }>("/accounts/:user_id/data", async (request, reply) => {
+    const { user_id: userId } = request.params;
+    if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+    return store.dataOf(userId);
+  });
 
   // Events stream controls. Without user_id they reach every open stream.
   app.get("/events/streams", async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));
