@@ -41,7 +41,7 @@ if [ "$node_major" -lt 20 ]; then
 fi
 
 # npm ci only when the lock file changed since the last install.
-for dir in client demo-service e2e; do
+for dir in . client demo-service e2e; do
   [ -f "$dir/package-lock.json" ] || continue
   stamp="$dir/node_modules/.quorvel-installed"
   if [ ! -f "$stamp" ] || [ "$dir/package-lock.json" -nt "$stamp" ]; then

@@ -1,27 +1,31 @@
-// Lint for the interface. Besides the TypeScript and hooks rules it enforces the
-// import direction: app → features → core, features meet only through index.ts,
-// and inside the core each floor imports only from the floors below it.
+// Lint for the TypeScript of the interface, the demo service and the end-to-end
+// tests. For the interface it also enforces the import direction: app →
+// features → core, features meet only through index.ts, and inside the core
+// each floor imports only from the floors below it.
 import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import js from '@eslint/js';
 import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
-// Every top-level folder except these is a feature.
+const CLIENT = join(import.meta.dirname, 'client');
+
+// Every top-level folder of the interface except these is a feature.
 const NOT_FEATURES = new Set(['app', 'core', 'scripts', 'node_modules', 'dist']);
-const FEATURES = readdirSync(import.meta.dirname, { withFileTypes: true })
+const FEATURES = readdirSync(CLIENT, { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !entry.name.startsWith('.') && !NOT_FEATURES.has(entry.name))
   .map((entry) => entry.name);
 
 // The core's own floors, bottom first: a folder imports only from floors below its own.
 const CORE_FLOORS = [['base', 'storage', 'theme'], ['api', 'host'], ['session', 'live'], ['services'], ['shell']];
-const CORE_FOLDERS = readdirSync(`${import.meta.dirname}/core`, { withFileTypes: true })
+const CORE_FOLDERS = readdirSync(join(CLIENT, 'core'), { withFileTypes: true })
   .filter((entry) => entry.isDirectory())
   .map((entry) => entry.name);
 const floorOf = (folder) => CORE_FLOORS.findIndex((floor) => floor.includes(folder));
 const unplaced = CORE_FOLDERS.filter((folder) => floorOf(folder) < 0);
-if (unplaced.length > 0) throw new Error(`place core/${unplaced.join(', core/')} on a floor in eslint.config.js`);
+if (unplaced.length > 0) throw new Error(`place client/core/${unplaced.join(', client/core/')} on a floor in eslint.config.js`);
 
 const coreZones = CORE_FOLDERS.map((folder) => ({
   target: `./core/${folder}`,
@@ -47,11 +51,20 @@ const layerZones = [
 ];
 
 export default tseslint.config(
-  { ignores: ['dist/**', 'node_modules/**'] },
+  {
+    ignores: ['**/dist/**', '**/node_modules/**', 'build/**', 'build-*/**', 'e2e/.out/**', 'e2e/test-results/**'],
+  },
   js.configs.recommended,
   ...tseslint.configs.strict,
   {
-    files: ['**/*.{ts,tsx}'],
+    rules: {
+      '@typescript-eslint/consistent-type-imports': ['error', { fixStyle: 'inline-type-imports' }],
+      '@typescript-eslint/no-explicit-any': 'error',
+    },
+  },
+  // The interface: browser code with React, and its import direction.
+  {
+    files: ['client/**/*.{ts,tsx}'],
     languageOptions: { globals: globals.browser },
     plugins: { 'import-x': importX, 'react-hooks': reactHooks },
     settings: {
@@ -63,15 +76,27 @@ export default tseslint.config(
     rules: {
       'react-hooks/rules-of-hooks': 'error',
       'react-hooks/exhaustive-deps': 'error',
-      '@typescript-eslint/consistent-type-imports': ['error', { fixStyle: 'inline-type-imports' }],
-      '@typescript-eslint/no-explicit-any': 'error',
-      'import-x/no-restricted-paths': ['error', { basePath: import.meta.dirname, zones: layerZones }],
+      'import-x/no-restricted-paths': ['error', { basePath: CLIENT, zones: layerZones }],
       'import-x/no-cycle': ['error', { ignoreExternal: true }],
       'no-console': ['error', { allow: ['error', 'warn'] }],
     },
   },
+  // Node programs: the demo service, the test harness, build and lint configuration.
   {
-    files: ['vite.config.ts', 'eslint.config.js', 'scripts/**'],
+    files: ['demo-service/**', 'e2e/**', '*.config.{js,ts}', 'client/*.config.{js,ts}', 'client/scripts/**'],
     languageOptions: { globals: globals.node },
+  },
+  {
+    files: ['demo-service/**', 'e2e/**'],
+    rules: {
+      // Service routes read `request.user` after the auth guard set it, and tests index
+      // what they have just checked; "!" is the plain way to say so there.
+      '@typescript-eslint/no-non-null-assertion': 'off',
+    },
+  },
+  // The fake host runs inside the page.
+  {
+    files: ['e2e/**/*.browser.js'],
+    languageOptions: { globals: globals.browser },
   },
 );
