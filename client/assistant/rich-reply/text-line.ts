@@ -109,7 +109,8 @@ function event(line: string): TextLine | null {
 
 function points(line: string): TextLine | null {
   const match = POINTS.exec(line);
-  return match ? { kind: 'points', points: Number(match[1]), reason: match[2] as string } : null;
+  // "-0" is zero, and zero is a gain.
+  return match ? { kind: 'points', points: Number(match[1]) || 0, reason: match[2] as string } : null;
 }
 
 /** Classifies one text line; lines repeat while a reply streams in, so results are remembered. */
