@@ -1,5 +1,4 @@
 import { memo } from 'react';
-import { CalendarClock } from 'lucide-react';
 import type { CardItem } from './card-item';
 import { difficultyTone, isStrongDifficulty } from './tones';
 import './card-item-row.css';
@@ -21,8 +20,7 @@ export const CardItemRow = memo(function CardItemRow({ item }: { item: CardItem 
       </span>
       <span className="n-chip qv-reply-card-chip">{item.list}</span>
       {item.due ? (
-        <span className={`n-chip qv-reply-card-chip ${item.overdue ? 'n-chip-bad' : 'n-chip-warn'}`}>
-          <CalendarClock aria-hidden="true" size={12} />
+        <span className={`n-chip qv-reply-card-chip qv-reply-card-due ${item.overdue ? 'n-chip-bad' : 'n-chip-warn'}`}>
           {dueText(item)}
         </span>
       ) : null}

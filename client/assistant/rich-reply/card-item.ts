@@ -3,6 +3,7 @@
 // and the group headers above them, e.g. **Atrasados** (2):
 import { formatDayMonthTime, formatNumber } from './pt-br';
 import { isDigit, skipDigits, skipSpaces, skipSpacesBack } from './scan';
+import { memoizeByText } from './text-cache';
 
 export interface CardItem {
   difficulty: number;
@@ -47,12 +48,21 @@ const ISO_MOMENT = /(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})/;
 const WRITTEN_MOMENT = /\d{2}\/\d{2} \d{2}:\d{2}/;
 const HOURS_MARK = /\((?:em\s*)?(\d+(?:\.\d+)?)h(?:\s*atrás)?\)/;
 
+/** "2024-03-01T09:30" → "01/03 09:30". Tasks share few due moments, so each is formatted once. */
+const isoMomentDisplay = memoizeByText((iso) => {
+  const [year, month, day, hour, minute] = (ISO_MOMENT.exec(iso) as RegExpExecArray).slice(1).map(Number) as [
+    number,
+    number,
+    number,
+    number,
+    number,
+  ];
+  return formatDayMonthTime({ year, month, day, hour, minute });
+}, 500);
+
 function dueDisplay(text: string): string | null {
   const iso = ISO_MOMENT.exec(text);
-  if (iso) {
-    const [year, month, day, hour, minute] = iso.slice(1).map(Number) as [number, number, number, number, number];
-    return formatDayMonthTime({ year, month, day, hour, minute });
-  }
+  if (iso) return isoMomentDisplay(iso[0]);
   return WRITTEN_MOMENT.exec(text)?.[0] ?? null;
 }
 

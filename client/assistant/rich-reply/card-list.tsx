@@ -1,4 +1,3 @@
-import { SquareKanban } from 'lucide-react';
 import { go } from '../../core/shell';
 import type { CardItem } from './card-item';
 import { CardItemRow } from './card-item-row';
@@ -30,7 +29,7 @@ export function CardList({ title, items }: CardListProps) {
         ))}
       </ul>
       <button type="button" className="n-btn n-btn-ghost qv-reply-cards-open" onClick={() => go('board')}>
-        <SquareKanban aria-hidden="true" size={15} /> Abrir Tarefas
+        Abrir Tarefas
       </button>
     </section>
   );

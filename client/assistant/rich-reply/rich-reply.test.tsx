@@ -70,7 +70,7 @@ describe('RichReply drawing', () => {
 
   it('breaks a line at a written backslash and n', () => {
     const { container } = render(<RichReply content={'primeira\\nsegunda'} />);
-    expect(container.querySelector('.qv-reply-text')?.innerHTML).toBe('primeira<br>segunda');
+    expect(container.querySelector('.qv-reply-lines')?.innerHTML).toBe('primeira<br>segunda');
   });
 
   it('draws headings, kickers, rules, stats, events and indented lines', () => {

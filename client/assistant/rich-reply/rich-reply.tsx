@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { A2uiWidget } from './a2ui-widget';
 import { CardList } from './card-list';
+import { blockHeightEstimate, LONG_REPLY_CHARS } from './long-reply';
 import { parseReply, type ReplyBlock } from './reply-blocks';
 import { TextLines } from './text-lines';
 import './rich-reply.css';
@@ -21,18 +22,27 @@ function blockKey(block: ReplyBlock, index: number): string {
 export function RichReply({ content }: { content: string }) {
   const blocks = useMemo(() => parseReply(content), [content]);
   return (
-    <div className="qv-reply">
-      {blocks.map((block, index) => {
-        const key = blockKey(block, index);
-        switch (block.type) {
-          case 'text':
-            return <TextLines key={key} lines={block.lines} />;
-          case 'cards':
-            return <CardList key={key} title={block.title} items={block.items} />;
-          case 'a2ui':
-            return <A2uiWidget key={key} kind={block.kind} json={block.json} />;
-        }
-      })}
+    <div className={content.length > LONG_REPLY_CHARS ? 'qv-reply qv-reply-long' : 'qv-reply'}>
+      {blocks.map((block, index) => (
+        <div
+          key={blockKey(block, index)}
+          className={`qv-reply-block qv-reply-block-${block.type}`}
+          style={{ containIntrinsicSize: `auto ${blockHeightEstimate(block)}px` }}
+        >
+          <ReplyBlockView block={block} />
+        </div>
+      ))}
     </div>
   );
+}
+
+function ReplyBlockView({ block }: { block: ReplyBlock }) {
+  switch (block.type) {
+    case 'text':
+      return <TextLines lines={block.lines} />;
+    case 'cards':
+      return <CardList title={block.title} items={block.items} />;
+    case 'a2ui':
+      return <A2uiWidget kind={block.kind} json={block.json} />;
+  }
 }

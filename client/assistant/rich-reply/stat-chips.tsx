@@ -8,7 +8,7 @@ export function StatChips({ stats }: { stats: Stat[] }) {
     <div className="qv-reply-stats">
       {stats.map((stat, index) => (
         <span key={index} className="n-chip qv-reply-stat">
-          <span>{stat.symbol}</span>
+          {stat.symbol}
           <span className="qv-reply-stat-code">{stat.code}</span>
           <strong className="qv-reply-stat-value">{formatNumber(Number(stat.value))}</strong>
         </span>

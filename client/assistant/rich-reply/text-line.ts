@@ -39,7 +39,7 @@ function kicker(line: string): TextLine | null {
   let symbolEnd = 0;
   for (let chars = 0; symbolEnd < line.length && !isSpace(line[symbolEnd]) && line[symbolEnd] !== '*'; chars += 1) {
     if (chars === MAX_SYMBOL_CHARS) return null;
-    symbolEnd += String.fromCodePoint(line.codePointAt(symbolEnd) ?? 0).length;
+    symbolEnd += (line.codePointAt(symbolEnd) ?? 0) > 0xffff ? 2 : 1;
   }
   if (symbolEnd === 0) return null;
   const open = skipSpaces(line, symbolEnd);
