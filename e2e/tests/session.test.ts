@@ -70,7 +70,7 @@ test.describe("sign-in page", () => {
       // The version footer and the form do not overlap.
       const form = await page.locator("form").boundingBox();
       const foot = await footer.boundingBox();
-      expect(form && foot && (foot.y >= form.y + form.height || name === "narrow"), "footer below the form").toBe(true);
+      expect(form && foot && foot.y >= form.y + form.height, "footer below the form").toBe(true);
 
       await modeSwitch(page, "Criar conta").check();
       await expect(nameField(page)).toBeVisible();
