@@ -6,6 +6,8 @@ import type { Stack } from "./stack.ts";
 
 export const WIDE = { width: 1280, height: 860 };
 export const NARROW = { width: 600, height: 900 };
+/** A phone held upright. */
+export const PHONE = { width: 390, height: 844 };
 
 export interface OpenOptions {
   viewport?: { width: number; height: number };
