@@ -36,7 +36,8 @@ export async function buildClient(serviceOrigin: string): Promise<ClientDist> {
 async function runBuild(outDir: string, serviceOrigin: string): Promise<{ code: number | null; output: string }> {
   const child = spawn("npm", ["run", "build", "--", "--outDir", outDir, "--emptyOutDir"], {
     cwd: CLIENT_DIR,
-    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin },
+    // The fixture pages (client/fixtures) exist only in this build.
+    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin, QUORVEL_E2E_FIXTURES: "1" },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
