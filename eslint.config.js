@@ -13,7 +13,7 @@ import tseslint from 'typescript-eslint';
 const CLIENT = join(import.meta.dirname, 'client');
 
 // Every top-level folder of the interface except these is a feature.
-const NOT_FEATURES = new Set(['app', 'core', 'scripts', 'node_modules', 'dist']);
+const NOT_FEATURES = new Set(['app', 'fixtures', 'core', 'scripts', 'node_modules', 'dist']);
 const FEATURES = readdirSync(CLIENT, { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !entry.name.startsWith('.') && !NOT_FEATURES.has(entry.name))
   .map((entry) => entry.name);
@@ -35,10 +35,21 @@ const coreZones = CORE_FOLDERS.map((folder) => ({
 
 const layerZones = [
   // The core knows nothing above it.
-  { target: './core', from: ['./app', ...FEATURES.map((f) => `./${f}`)], message: 'core must not import app or a feature.' },
+  {
+    target: './core',
+    from: ['./app', './fixtures', ...FEATURES.map((f) => `./${f}`)],
+    message: 'core must not import app, a fixture page or a feature.',
+  },
+  // The end-to-end fixture pages stand beside app: they reach features through index.ts.
+  ...FEATURES.map((f) => ({
+    target: './fixtures',
+    from: `./${f}`,
+    except: ['./index.ts'],
+    message: `import ${f} through its index.ts.`,
+  })),
   ...coreZones,
   // Features never reach into the composition root.
-  ...FEATURES.map((f) => ({ target: `./${f}`, from: './app', message: 'a feature must not import app.' })),
+  ...FEATURES.map((f) => ({ target: `./${f}`, from: ['./app', './fixtures'], message: 'a feature must not import app or a fixture page.' })),
   // A feature reaches another only through that feature's index.ts.
   ...FEATURES.flatMap((f) =>
     FEATURES.filter((other) => other !== f).map((other) => ({

@@ -1,4 +1,6 @@
 import { execFileSync } from 'node:child_process';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { defineConfig } from 'vitest/config';
 import type { Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
@@ -29,6 +31,17 @@ const build = {
   builtAt: new Date().toISOString(),
   platform: 'desktop',
 } as const;
+
+/**
+ * Pages built only for the end-to-end tests (client/fixtures/*.html), included when
+ * QUORVEL_E2E_FIXTURES=1; the app's own build, and so the host's asset table, never has them.
+ */
+function fixtureInputs(): Record<string, string> {
+  if (process.env.QUORVEL_E2E_FIXTURES !== '1') return {};
+  const folder = join(import.meta.dirname, 'fixtures');
+  const pages = readdirSync(folder).filter((name) => name.endsWith('.html'));
+  return Object.fromEntries(pages.map((name) => [`fixture-${name.slice(0, -'.html'.length)}`, join(folder, name)]));
+}
 
 const serviceOrigin = process.env.QUORVEL_SERVICE_ORIGIN || DEFAULT_SERVICE_ORIGIN;
 // The update feed; the interface links to the downloads page on the same site.
@@ -85,6 +98,9 @@ export default defineConfig({
     // WebKitGTK and Chromium both know <link rel="modulepreload">.
     modulePreload: { polyfill: false },
     reportCompressedSize: false,
+    rollupOptions: {
+      input: { index: join(import.meta.dirname, 'index.html'), ...fixtureInputs() },
+    },
   },
   test: {
     environment: 'jsdom',
