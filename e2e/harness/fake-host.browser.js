@@ -15,7 +15,7 @@
 // }
 // Page-side handle: window.__fakeHost = { calls, vault(), setAnswer(command, answer), emit(name, payload) }.
 
-/* exported installQuorvelFakeHost */
+// eslint-disable-next-line @typescript-eslint/no-unused-vars -- called by the script fake-host.ts builds around this source
 function installQuorvelFakeHost(config) {
   "use strict";
 
@@ -209,7 +209,7 @@ function installQuorvelFakeHost(config) {
     calls,
     vault: () => state.sessionText,
     setAnswer(command, fixed) {
-      if (fixed === null) delete state.answers[command];
+      if (fixed === null) Reflect.deleteProperty(state.answers, command);
       else state.answers[command] = fixed;
     },
     emit(name, payload) {
