@@ -120,6 +120,11 @@ std::vector<nlohmann::json> FakeNotificationService::notifications() const {
   return lines;
 }
 
+std::string failure_of(const nlohmann::json& reply) {
+  if (reply.value("ok", true)) return "<no error>";
+  return reply.value("code", "<no code>") + ": " + reply.value("error", "<no error text>");
+}
+
 quorvel::Result<void> RecordingLinkOpener::open(const std::string& url) {
   if (url == failing_url) return quorvel::Error{"no browser in tests"};
   opened.push_back(url);

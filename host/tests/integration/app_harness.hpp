@@ -53,6 +53,10 @@ class FakeNotificationService {
   GPid m_pid = 0;
 };
 
+// A relay reply that failed, as "<code>: <error>" (the stable code the
+// page acts on and the English text); "<no error>" for a success.
+std::string failure_of(const nlohmann::json& reply);
+
 // A link opener that records instead of starting a browser.
 class RecordingLinkOpener final : public quorvel::LinkOpener {
  public:
