@@ -6,7 +6,8 @@ export interface FakeSession {
   user: { user_id: string; email: string; name: string };
 }
 
-export type FixedAnswer = { value: unknown } | { error: string };
+/** A fixed reply; `code` is one of the host's error codes ("failed" when absent). */
+export type FixedAnswer = { value: unknown } | { error: string; code?: string };
 
 export interface FakeHostConfig {
   /** Stored session; null or absent means signed out. */

@@ -59,13 +59,13 @@ test.describe("static server", () => {
 
 test.describe("fake host", () => {
   // Calls posted straight from the page, with ids the interface never uses.
-  const cases: Array<[string, "main" | "focus", string, object, { ok: boolean; value?: unknown; error?: string }]> = [
-    ["an unknown command", "main", "format_disk", {}, { ok: false, error: "Unknown command" }],
-    ["a command of another window", "focus", "read_session", {}, { ok: false, error: "Not permitted" }],
-    ["an unknown focus action", "focus", "focus_widget_action", { action: "fly" }, { ok: false, error: "Unknown action" }],
+  const cases: Array<[string, "main" | "focus", string, object, { ok: boolean; value?: unknown; error?: string; code?: string }]> = [
+    ["an unknown command", "main", "format_disk", {}, { ok: false, error: "Unknown command", code: "unknown_command" }],
+    ["a command of another window", "focus", "read_session", {}, { ok: false, error: "Not permitted", code: "denied" }],
+    ["an unknown focus action", "focus", "focus_widget_action", { action: "fly" }, { ok: false, error: "Unknown action", code: "invalid_arguments" }],
     ["app_info", "focus", "app_info", {}, { ok: true, value: { name: "Quorvel", version: "1.0.11" } }],
-    ["a link with credentials", "main", "open_external", { url: "https://a:b@example.com" }, { ok: false, error: "Invalid external link" }],
-    ["an http link off localhost", "main", "open_external", { url: "http://example.com" }, { ok: false, error: "Invalid external link" }],
+    ["a link with credentials", "main", "open_external", { url: "https://a:b@example.com" }, { ok: false, error: "Invalid external link", code: "invalid_arguments" }],
+    ["an http link off localhost", "main", "open_external", { url: "http://example.com" }, { ok: false, error: "Invalid external link", code: "invalid_arguments" }],
     ["an http link on localhost", "main", "open_external", { url: "http://localhost:3000/x" }, { ok: true, value: null }],
   ];
   for (const [name, label, command, args, expected] of cases) {
