@@ -1,6 +1,8 @@
 import { Bot } from 'lucide-react';
 import { lazyPage, type PageEntry } from '../core/shell';
 
+export { RichReply } from './rich-reply/rich-reply';
+
 export const assistantPages: PageEntry[] = [
   {
     id: 'architect',
