@@ -1,16 +1,13 @@
-import assert from "node:assert/strict";
 import { join } from "node:path";
-import type { TestContext } from "node:test";
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Page } from "@playwright/test";
 import { DEMO_SESSION, type FakeHostConfig, FakeHostHandle, installFakeHost } from "./fake-host.ts";
-import { harness } from "./harness.ts";
 import { OUT_DIR } from "./paths.ts";
+import type { Stack } from "./stack.ts";
 
 export const WIDE = { width: 1280, height: 860 };
 export const NARROW = { width: 600, height: 900 };
-
-/** Actions and assertions wait this long before failing. */
-const ACTION_TIMEOUT_MS = 15_000;
+/** A phone held upright. */
+export const PHONE = { width: 390, height: 844 };
 
 export interface OpenOptions {
   viewport?: { width: number; height: number };
@@ -22,59 +19,62 @@ export interface OpenOptions {
   initScript?: string;
 }
 
+/** What went wrong in the page since it was opened, across reloads. */
+export interface PageTrouble {
+  /** Uncaught exceptions. */
+  pageErrors: string[];
+  /** Console messages of type error (failed loads included). */
+  consoleErrors: string[];
+  /** Content policy violations the page reported. */
+  cspViolations: string[];
+}
+
 export interface AppPage {
   page: Page;
   context: BrowserContext;
   host: FakeHostHandle;
+  trouble: PageTrouble;
   /** Saves a screenshot into e2e/.out/<name>.png and returns its path. */
   screenshot(name: string): Promise<string>;
 }
 
-// Recorded in the page so that CSP mistakes fail the test that caused them.
+const CSP_BINDING = "__e2eReportCspViolation";
+// Reported to the test as they happen, so a reload loses none.
 const WATCH_SCRIPT = `
-  window.__cspViolations = [];
   document.addEventListener("securitypolicyviolation", (e) => {
-    window.__cspViolations.push(e.violatedDirective + " blocked " + (e.blockedURI || "inline"));
+    window.${CSP_BINDING}(e.violatedDirective + " blocked " + (e.blockedURI || "inline"));
   });
 `;
 
 /**
- * Opens the interface in a fresh browser context (fresh storage) with the
- * fake host installed. When the test ends the context closes, after checking
- * that the page threw no uncaught error and broke no content policy.
+ * Opens the interface in the test's page with the fake host installed before
+ * any page script, and starts recording what goes wrong in it.
  */
-export async function openApp(t: TestContext, options: OpenOptions = {}): Promise<AppPage> {
-  const { browser, server } = harness();
-  const context = await browser.newContext({ viewport: options.viewport ?? WIDE, locale: "pt-BR" });
-  context.setDefaultTimeout(ACTION_TIMEOUT_MS);
+export async function openApp(page: Page, stack: Stack, options: OpenOptions = {}): Promise<AppPage> {
+  const context = page.context();
+  if (options.viewport) await page.setViewportSize(options.viewport);
   const hostConfig: FakeHostConfig = { session: DEMO_SESSION, ...options.host };
   // The stored session must be one the service knows, or its events stream signs the user out.
-  if (hostConfig.session) await harness().service.registerSession(hostConfig.session);
+  if (hostConfig.session) await stack.service.registerSession(hostConfig.session);
   await installFakeHost(context, hostConfig);
+
+  const trouble: PageTrouble = { pageErrors: [], consoleErrors: [], cspViolations: [] };
+  await context.exposeBinding(CSP_BINDING, (_source, text: string) => void trouble.cspViolations.push(text));
   await context.addInitScript({ content: WATCH_SCRIPT });
   if (options.initScript) await context.addInitScript({ content: options.initScript });
-
-  const page = await context.newPage();
-  const pageErrors: string[] = [];
-  page.on("pageerror", (error) => pageErrors.push(error.message));
-
-  t.after(async () => {
-    try {
-      const violations = page.isClosed()
-        ? []
-        : ((await page.evaluate("window.__cspViolations || []").catch(() => [])) as string[]);
-      assert.deepEqual(violations, [], "content policy violations");
-      assert.deepEqual(pageErrors, [], "uncaught page errors");
-    } finally {
-      await context.close();
-    }
+  page.on("pageerror", (error) => trouble.pageErrors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() !== "error") return;
+    const { url, lineNumber } = message.location();
+    trouble.consoleErrors.push(url ? `${message.text()} (${url}:${lineNumber})` : message.text());
   });
 
-  await page.goto(`${server.origin}${options.path ?? "/"}`);
+  await page.goto(`${stack.origin}${options.path ?? "/"}`);
   return {
     page,
     context,
     host: new FakeHostHandle(page),
+    trouble,
     async screenshot(name) {
       const file = join(OUT_DIR, `${name}.png`);
       await page.screenshot({ path: file, fullPage: false });

@@ -1,5 +1,5 @@
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { CLIENT_DIR } from "./paths.ts";
@@ -10,23 +10,41 @@ export interface ClientDist {
   built: boolean;
 }
 
+// Vite refuses to start a build of a project while another build of it runs
+// (another test worker's, say); that one is waited for.
+const ANOTHER_BUILD = /Found another Vite build process/;
+const BUILD_WAIT_MS = 180_000;
+
 /** Builds the interface for `serviceOrigin` into a fresh temporary folder. */
 export async function buildClient(serviceOrigin: string): Promise<ClientDist> {
   if (!existsSync(join(CLIENT_DIR, "node_modules"))) {
     throw new Error(`client has no node_modules: run "npm ci" in ${CLIENT_DIR}`);
   }
   const dir = mkdtempSync(join(tmpdir(), "quorvel-e2e-dist-"));
-  const child = spawn("npm", ["run", "build", "--", "--outDir", dir, "--emptyOutDir"], {
+  const deadline = Date.now() + BUILD_WAIT_MS;
+  for (;;) {
+    const { code, output } = await runBuild(dir, serviceOrigin);
+    if (code === 0) return { dir, built: true };
+    if (!ANOTHER_BUILD.test(output) || Date.now() > deadline) {
+      rmSync(dir, { recursive: true, force: true });
+      throw new Error(`client build failed (exit ${code}):\n${output}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1_000));
+  }
+}
+
+async function runBuild(outDir: string, serviceOrigin: string): Promise<{ code: number | null; output: string }> {
+  const child = spawn("npm", ["run", "build", "--", "--outDir", outDir, "--emptyOutDir"], {
     cwd: CLIENT_DIR,
-    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin },
+    // The fixture pages (client/fixtures) exist only in this build.
+    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin, QUORVEL_E2E_FIXTURES: "1" },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
   child.stdout.on("data", (chunk: Buffer) => (output += chunk.toString()));
   child.stderr.on("data", (chunk: Buffer) => (output += chunk.toString()));
   const code = await new Promise<number | null>((resolve) => child.once("exit", resolve));
-  if (code !== 0) throw new Error(`client build failed (exit ${code}):\n${output}`);
-  return { dir, built: true };
+  return { code, output };
 }
 
 /**

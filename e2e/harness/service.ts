@@ -2,6 +2,7 @@ import { type ChildProcess, spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { SERVICE_DIR } from "./paths.ts";
+import { TIME_ZONE } from "./time-zone.ts";
 
 const START_TIMEOUT_MS = 30_000;
 
@@ -52,9 +53,15 @@ export class DemoService {
     }
     const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts", "--test", "--port", String(port)], {
       cwd: SERVICE_DIR,
+      // The same time zone as the pages under test.
+      env: { ...process.env, TZ: TIME_ZONE },
       stdio: ["ignore", "pipe", "pipe"],
     });
     this.#child = child;
+    // A worker that ends without tearing down leaves no service behind.
+    const killOnExit = () => child.kill("SIGKILL");
+    process.once("exit", killOnExit);
+    child.once("exit", () => process.off("exit", killOnExit));
     this.#log = "";
     child.stdout!.setEncoding("utf8");
     child.stderr!.setEncoding("utf8");

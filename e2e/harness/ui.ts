@@ -1,23 +1,11 @@
-import type { Locator, Page } from "playwright-core";
-import type { BuildInfo } from "./harness.ts";
-
-/** Waits until `read()` returns `expected` (compared as JSON), or fails with the last value seen. */
-export async function eventually<T>(read: () => Promise<T>, expected: T, timeoutMs = 10_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  let last: T = await read();
-  while (JSON.stringify(last) !== JSON.stringify(expected)) {
-    if (Date.now() > deadline) {
-      throw new Error(`expected ${JSON.stringify(expected)}, last saw ${JSON.stringify(last)}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    last = await read();
-  }
-}
+import { expect, type Locator, type Page } from "@playwright/test";
+import type { BuildInfo } from "./stack.ts";
 
 export const sideNav = (page: Page): Locator => page.getByRole("navigation", { name: "Navegação principal" });
 export const bottomNav = (page: Page): Locator => page.getByRole("navigation", { name: "Navegação inferior" });
 export const errorBanner = (page: Page): Locator => page.getByRole("alert");
 export const heading1 = (page: Page): Locator => page.locator("h1");
+export const versionFooter = (scope: Page | Locator): Locator => scope.getByLabel("Versão do aplicativo");
 
 /** A navigation entry by its exact label, whether drawn as a link or a button. */
 export function navEntry(scope: Locator, label: string): Locator {
@@ -26,14 +14,12 @@ export function navEntry(scope: Locator, label: string): Locator {
     .or(scope.getByRole("button", { name: label, exact: true }));
 }
 
-/** Labels of the entries marked as the current page. */
-export async function currentEntries(scope: Locator): Promise<string[]> {
-  const items = scope.locator('[aria-current="page"]');
-  return (await items.allInnerTexts()).map((text) => text.trim());
-}
+/** The entries marked as the current page; check them with toHaveText([labels]). */
+export const currentEntries = (scope: Locator): Locator => scope.locator('[aria-current="page"]');
 
-export async function hashOf(page: Page): Promise<string> {
-  return new URL(page.url()).hash;
+/** Waits until the page's fragment is exactly `hash`, e.g. "#/board". */
+export async function expectHash(page: Page, hash: string): Promise<void> {
+  await expect(page).toHaveURL((url) => url.hash === hash);
 }
 
 /** The footer text the build should show: short revision, "Desktop" on Linux. */

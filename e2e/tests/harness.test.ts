@@ -1,13 +1,8 @@
 // The harness stands in for the host; these checks keep it faithful to the host's rules.
-import assert from "node:assert/strict";
-import { describe, it } from "node:test";
-import { openApp } from "../harness/app.ts";
-import { harness } from "../harness/harness.ts";
+import { expect, test } from "../harness/fixtures.ts";
 
-const SUITE = { timeout: 60_000 };
-
-async function get(path: string): Promise<{ status: number; type: string; policy: string; body: string }> {
-  const res = await fetch(`${harness().server.origin}${path}`);
+async function get(origin: string, path: string): Promise<{ status: number; type: string; policy: string; body: string }> {
+  const res = await fetch(`${origin}${path}`);
   return {
     status: res.status,
     type: res.headers.get("content-type") ?? "",
@@ -21,20 +16,20 @@ function scriptNonces(policy: string): string[] {
   return [...scriptSrc.matchAll(/'nonce-(\d+)'/g)].map((m) => m[1]!);
 }
 
-describe("static server", SUITE, () => {
-  it("serves the start page with one fresh script nonce matching its policy", async () => {
-    const first = await get("/");
-    const second = await get("/index.html");
+test.describe("static server", () => {
+  test("serves the start page with one fresh script nonce matching its policy", async ({ stack }) => {
+    const first = await get(stack.origin, "/");
+    const second = await get(stack.origin, "/index.html");
     for (const page of [first, second]) {
-      assert.equal(page.status, 200);
-      assert.match(page.type, /^text\/html/);
-      assert.ok(!page.body.includes("__SCRIPT_NONCE__"), "placeholder stamped");
+      expect(page.status).toBe(200);
+      expect(page.type).toMatch(/^text\/html/);
+      expect(page.body, "placeholder stamped").not.toContain("__SCRIPT_NONCE__");
       const nonces = scriptNonces(page.policy);
-      assert.equal(nonces.length, 1, page.policy);
-      assert.ok(page.body.includes(`nonce="${nonces[0]}"`), "the entry script carries the policy's nonce");
-      assert.match(page.policy, new RegExp(`connect-src 'self' ${harness().service.origin}(;|$)`));
+      expect(nonces, page.policy).toHaveLength(1);
+      expect(page.body, "the entry script carries the policy's nonce").toContain(`nonce="${nonces[0]}"`);
+      expect(page.policy).toMatch(new RegExp(`connect-src 'self' ${stack.service.origin}(;|$)`));
     }
-    assert.notEqual(scriptNonces(first.policy)[0], scriptNonces(second.policy)[0]);
+    expect(scriptNonces(first.policy)[0]).not.toBe(scriptNonces(second.policy)[0]);
   });
 
   const paths: Array<[string, "start page" | "build.json"]> = [
@@ -48,21 +43,21 @@ describe("static server", SUITE, () => {
     ["/..%2f..%2f..%2f..%2f..%2f..%2f..%2f..%2fetc%2fpasswd", "start page"],
   ];
   for (const [path, expected] of paths) {
-    it(`resolves ${path} to the ${expected}`, async () => {
-      const res = await get(path);
-      assert.equal(res.status, 200);
+    test(`resolves ${path} to the ${expected}`, async ({ stack }) => {
+      const res = await get(stack.origin, path);
+      expect(res.status).toBe(200);
       if (expected === "build.json") {
-        assert.match(res.type, /^application\/json/);
-        assert.equal(JSON.parse(res.body).version, harness().buildInfo.version);
+        expect(res.type).toMatch(/^application\/json/);
+        expect((JSON.parse(res.body) as { version: string }).version).toBe(stack.buildInfo.version);
       } else {
-        assert.match(res.type, /^text\/html/);
-        assert.match(res.body, /<div id="root">/);
+        expect(res.type).toMatch(/^text\/html/);
+        expect(res.body).toMatch(/<div id="root">/);
       }
     });
   }
 });
 
-describe("fake host", SUITE, () => {
+test.describe("fake host", () => {
   // Calls posted straight from the page, with ids the interface never uses.
   const cases: Array<[string, "main" | "focus", string, object, { ok: boolean; value?: unknown; error?: string }]> = [
     ["an unknown command", "main", "format_disk", {}, { ok: false, error: "Unknown command" }],
@@ -74,8 +69,8 @@ describe("fake host", SUITE, () => {
     ["an http link on localhost", "main", "open_external", { url: "http://localhost:3000/x" }, { ok: true, value: null }],
   ];
   for (const [name, label, command, args, expected] of cases) {
-    it(`answers ${name} (${label} window) like the host`, async (t) => {
-      const { page } = await openApp(t, {
+    test(`answers ${name} (${label} window) like the host`, async ({ openApp }) => {
+      const { page } = await openApp({
         host: { session: null },
         initScript: label === "focus" ? "window.__QUORVEL_WINDOW__ = 'focus';" : undefined,
       });
@@ -88,7 +83,7 @@ describe("fake host", SUITE, () => {
           window.postMessage({ quorvel: "call", id, command: ${JSON.stringify(command)}, args: ${JSON.stringify(args)} }, location.origin);
         })`,
       );
-      assert.deepEqual(reply, { quorvel: "reply", id: 900001, ...expected });
+      expect(reply).toEqual({ quorvel: "reply", id: 900001, ...expected });
     });
   }
 });

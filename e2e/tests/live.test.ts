@@ -1,15 +1,12 @@
-import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { beforeEach, describe, it } from "node:test";
-import type { Page } from "playwright-core";
-import { NARROW, openApp, WIDE } from "../harness/app.ts";
+import type { Page } from "@playwright/test";
+import { NARROW, WIDE } from "../harness/app.ts";
 import { DEMO_SESSION } from "../harness/fake-host.ts";
-import { harness } from "../harness/harness.ts";
+import { expect, test } from "../harness/fixtures.ts";
 import { OUT_DIR } from "../harness/paths.ts";
-import { eventually, sideNav, signIn, signInHeading } from "../harness/ui.ts";
+import { sideNav, signIn, signInHeading } from "../harness/ui.ts";
 
-const SUITE = { timeout: 180_000 };
 const DEMO = { email: "demo@quorvel.app", password: "quorvel-demo" };
 
 // Records, in the page, every label the events indicator shows (with the time
@@ -43,45 +40,46 @@ interface Seen {
 
 const indicator = (page: Page) => page.getByTitle(/^Canal de eventos do Sistema: /);
 const labels = async (page: Page) => (await page.evaluate("window.__indicator.slice()")) as Seen[];
-const shown = async (page: Page) => ((await indicator(page).count()) ? (await indicator(page).innerText()).trim() : "off");
 
-async function waitForLabel(page: Page, label: string, timeoutMs = 10_000): Promise<void> {
-  await eventually(() => shown(page), label, timeoutMs);
+async function expectLabel(page: Page, label: string, timeout = 10_000): Promise<void> {
+  await expect(indicator(page)).toHaveText(label, { timeout });
 }
 
-describe("events stream indicator", SUITE, () => {
-  beforeEach(() => harness().service.reset());
+// These tests stop, restart and reset the service; it is this worker's own, so no other test sees it.
+test.describe.configure({ timeout: 180_000 });
 
-  it("shows AO VIVO, then RECONECTANDO and CONEXÃO INSTÁVEL while the service is down, and AO VIVO again when it returns", async (t) => {
-    const { page, screenshot } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
-    assert.equal(await indicator(page).getAttribute("title"), "Canal de eventos do Sistema: ao vivo");
+test.describe("events stream indicator", () => {
+  test("shows AO VIVO, then RECONECTANDO and CONEXÃO INSTÁVEL while the service is down, and AO VIVO again when it returns", async ({
+    openApp,
+    service,
+  }) => {
+    const { page, screenshot } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
+    await expect(indicator(page)).toHaveAttribute("title", "Canal de eventos do Sistema: ao vivo");
     await page.getByRole("banner").screenshot({ path: join(OUT_DIR, "header-live.png") });
     await screenshot("stream-live");
 
     const stopped = Date.now();
     await service.stop();
-    await waitForLabel(page, "RECONECTANDO", 5_000);
+    await expectLabel(page, "RECONECTANDO", 5_000);
     await page.getByRole("banner").screenshot({ path: join(OUT_DIR, "header-reconnecting.png") });
-    await waitForLabel(page, "CONEXÃO INSTÁVEL", 20_000);
-    assert.equal(await indicator(page).getAttribute("title"), "Canal de eventos do Sistema: conexão instável");
+    await expectLabel(page, "CONEXÃO INSTÁVEL", 20_000);
+    await expect(indicator(page)).toHaveAttribute("title", "Canal de eventos do Sistema: conexão instável");
     await page.getByRole("banner").screenshot({ path: join(OUT_DIR, "header-degraded.png") });
 
     // Back on the same port; the restarted service knows nobody until told.
     await service.start();
     await service.registerSession(DEMO_SESSION);
     const restarted = Date.now();
-    await waitForLabel(page, "AO VIVO", 20_000);
-    assert.equal(await sideNav(page).count(), 1, "still signed in");
+    await expectLabel(page, "AO VIVO", 20_000);
+    await expect(sideNav(page), "still signed in").toHaveCount(1);
 
     const seen = await labels(page);
     const after = seen.filter((s) => s.at >= stopped);
-    assert.deepEqual(
+    expect(
       after.map((s) => s.label),
-      ["RECONECTANDO", "CONEXÃO INSTÁVEL", "AO VIVO"],
       "the indicator never showed CONECTANDO during the back-off",
-    );
+    ).toEqual(["RECONECTANDO", "CONEXÃO INSTÁVEL", "AO VIVO"]);
     const [reconnecting, degraded, live] = after as [Seen, Seen, Seen];
     const timings = {
       reconnectingAfterStopMs: reconnecting.at - stopped,
@@ -93,130 +91,143 @@ describe("events stream indicator", SUITE, () => {
     writeFileSync(join(OUT_DIR, "live-timings.json"), `${JSON.stringify(timings, null, 2)}\n`);
     process.stderr.write(`[e2e] events stream timings: ${JSON.stringify(timings)}\n`);
     // Degraded after 15 s of trouble (the clock starts at the first error, a moment before the label).
-    assert.ok(degraded.at - reconnecting.at >= 14_500 && degraded.at - reconnecting.at <= 16_500, JSON.stringify(timings));
+    const degradedAfter = degraded.at - reconnecting.at;
+    expect(degradedAfter >= 14_500 && degradedAfter <= 16_500, JSON.stringify(timings)).toBe(true);
     // The attempts come 1, 3, 7, 15, 30 s after the first error; the one after the restart succeeds.
     const attempts = [1000, 3000, 7000, 15_000, 30_000, 45_000];
     const sinceTrouble = live.at - reconnecting.at;
-    assert.ok(
+    expect(
       attempts.some((a) => sinceTrouble >= a - 500 && sinceTrouble <= a + 2500),
       `came back ${sinceTrouble} ms after the trouble, off the back-off schedule ${JSON.stringify(timings)}`,
-    );
+    ).toBe(true);
   });
 
-  it("ignores a message that is not JSON and keeps the same connection", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
+  test("ignores a message that is not JSON and keeps the same connection", async ({ openApp, service }) => {
+    const { page } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
     const before = await service.streams();
-    assert.equal(before.open, 1);
+    expect(before.open).toBe(1);
 
     await service.pushRaw('{"event_type": "CARD",');
     await service.pushEvent({ event_type: "CARD", event: "PROMOTED", metadata: { card_id: "c-1" } });
-    const messages = () => page.evaluate("window.__streamMessages.length") as Promise<number>;
-    await eventually(messages, 2);
-    const received = (await page.evaluate("window.__streamMessages.slice()")) as string[];
-    assert.equal(received[0], '{"event_type": "CARD",');
-    assert.equal(JSON.parse(received[1] ?? "{}").event, "PROMOTED");
+    const messages = () => page.evaluate("window.__streamMessages.slice()") as Promise<string[]>;
+    await expect.poll(async () => (await messages()).length).toBe(2);
+    const received = await messages();
+    expect(received[0]).toBe('{"event_type": "CARD",');
+    expect((JSON.parse(received[1] ?? "{}") as { event: string }).event).toBe("PROMOTED");
 
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1500)));
-    assert.equal(await shown(page), "AO VIVO");
-    assert.deepEqual((await labels(page)).map((s) => s.label).slice(-1), ["AO VIVO"]);
+    await page.waitForTimeout(1500);
+    await expect(indicator(page)).toHaveText("AO VIVO");
+    expect((await labels(page)).map((s) => s.label).slice(-1)).toEqual(["AO VIVO"]);
     const after = await service.streams();
-    assert.equal(after.opened, before.opened, "no reconnection");
-    assert.equal(after.open, 1);
+    expect(after.opened, "no reconnection").toBe(before.opened);
+    expect(after.open).toBe(1);
   });
 
-  it("shows RECONECTANDO at once on a degraded status and AO VIVO on the next live one", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
+  test("shows RECONECTANDO at once on a degraded status and AO VIVO on the next live one", async ({
+    openApp,
+    service,
+  }) => {
+    const { page } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
     await service.streamStatus("degraded");
-    await waitForLabel(page, "RECONECTANDO", 2_000);
+    await expectLabel(page, "RECONECTANDO", 2_000);
     await service.streamStatus("live");
-    await waitForLabel(page, "AO VIVO", 2_000);
-    assert.equal((await service.streams()).opened, 1, "the connection itself stayed");
+    await expectLabel(page, "AO VIVO", 2_000);
+    expect((await service.streams()).opened, "the connection itself stayed").toBe(1);
   });
 
-  it("reconnects after the connection drops while the service refuses for a while", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
+  test("reconnects after the connection drops while the service refuses for a while", async ({ openApp, service }) => {
+    const { page } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
     await service.refuseStreams(2_000);
     const dropped = Date.now();
     await service.dropStreams();
-    await waitForLabel(page, "RECONECTANDO", 3_000);
-    await waitForLabel(page, "AO VIVO", 10_000);
+    await expectLabel(page, "RECONECTANDO", 3_000);
+    await expectLabel(page, "AO VIVO", 10_000);
     const live = (await labels(page)).at(-1) as Seen;
     // Attempt 1 (after 1 s) is refused; attempt 2 (3 s after the drop) gets through.
-    assert.ok(live.at - dropped >= 2_500 && live.at - dropped < 6_000, `live again after ${live.at - dropped} ms`);
-    assert.equal((await service.streams()).opened, 2);
+    const liveAfter = live.at - dropped;
+    expect(liveAfter >= 2_500 && liveAfter < 6_000, `live again after ${liveAfter} ms`).toBe(true);
+    expect((await service.streams()).opened).toBe(2);
   });
 
-  it("hides the indicator on a narrow window while the stream stays connected", async (t) => {
-    const { page } = await openApp(t, { viewport: NARROW, initScript: RECORDER });
-    const service = harness().service;
-    await eventually(async () => (await service.streams()).open, 1);
-    await page.getByRole("navigation", { name: "Navegação inferior" }).waitFor();
-    assert.equal(await indicator(page).count(), 0);
+  test("hides the indicator on a narrow window while the stream stays connected", async ({ openApp, service }) => {
+    const { page } = await openApp({ viewport: NARROW, initScript: RECORDER });
+    await expect.poll(async () => (await service.streams()).open).toBe(1);
+    await expect(page.getByRole("navigation", { name: "Navegação inferior" })).toBeVisible();
+    await expect(indicator(page)).toHaveCount(0);
   });
 });
 
-describe("sessions and the events stream", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("signs out when the stream answers auth-expired", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
+test.describe("sessions and the events stream", () => {
+  test("signs out when the stream answers auth-expired", async ({ openApp, service }) => {
+    const { page, host } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
     // The service forgets every token; the next connection is refused.
     await service.reset();
     await service.dropStreams();
-    await signInHeading(page).waitFor({ timeout: 10_000 });
-    await eventually(() => host.vault(), null);
-    assert.equal((await host.calls("delete_session")).length, 1);
-    assert.equal(await indicator(page).count(), 0);
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 2500)));
-    assert.equal((await service.streams()).open, 0, "no stream is opened while signed out");
+    await expect(signInHeading(page)).toBeVisible();
+    await expect.poll(() => host.vault()).toBeNull();
+    expect(await host.calls("delete_session")).toHaveLength(1);
+    await expect(indicator(page)).toHaveCount(0);
+    await page.waitForTimeout(2500);
+    expect((await service.streams()).open, "no stream is opened while signed out").toBe(0);
   });
 
-  it("closes the stream on sign-out and opens one for the next account", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    const service = harness().service;
-    await waitForLabel(page, "AO VIVO");
-    assert.deepEqual((await service.streams()).users, [DEMO_SESSION.user.user_id]);
+  test("closes the stream on sign-out and opens one for the next account", async ({ openApp, service }) => {
+    const { page } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expectLabel(page, "AO VIVO");
+    expect((await service.streams()).users).toEqual([DEMO_SESSION.user.user_id]);
     await sideNav(page).getByRole("button", { name: "Sair", exact: true }).click();
-    await signInHeading(page).waitFor();
-    await eventually(async () => (await service.streams()).open, 0);
+    await expect(signInHeading(page)).toBeVisible();
+    await expect.poll(async () => (await service.streams()).open).toBe(0);
     await signIn(page, DEMO.email, DEMO.password);
-    await waitForLabel(page, "AO VIVO");
-    assert.deepEqual((await service.streams()).users, ["u-demo"]);
+    await expectLabel(page, "AO VIVO");
+    expect((await service.streams()).users).toEqual(["u-demo"]);
   });
 
-  it("drops an answer that arrives after a sign-out (499) instead of signing the next session out", async (t) => {
-    const service = harness().service;
-    // The console check made at sign-in answers 401, but only after the user has moved on.
-    await service.delay({ method: "GET", path: "/api/v1/admin/access", ms: 3_000, times: 1 });
+  test("drops an answer that arrives after a sign-out (499) instead of signing the next session out", async ({
+    openApp,
+    service,
+    context,
+  }) => {
+    // The console check made at sign-in answers 401, but that answer is held back
+    // until the user has signed out and in again.
     await service.fail({ method: "GET", path: "/api/v1/admin/access", status: 401, times: 1 });
-    const { page, host } = await openApp(t, { viewport: WIDE, initScript: RECORDER });
-    await sideNav(page).waitFor();
-    const started = Date.now();
+    let releaseLate = () => {};
+    const lateReleased = new Promise<void>((resolve) => (releaseLate = resolve));
+    let checks = 0;
+    await context.route(`${service.apiBase}/admin/access`, async (route) => {
+      if (route.request().method() !== "GET" || checks++ > 0) return route.continue();
+      const answer = await route.fetch();
+      await lateReleased;
+      // The page may have given up on the request meanwhile.
+      await route.fulfill({ response: answer }).catch(() => undefined);
+    });
+    const { page, host } = await openApp({ viewport: WIDE, initScript: RECORDER });
+    await expect(sideNav(page)).toBeVisible();
+    await expect.poll(() => checks, "the first console check is held").toBe(1);
 
     await sideNav(page).getByRole("button", { name: "Sair", exact: true }).click();
-    await signInHeading(page).waitFor();
+    await expect(signInHeading(page)).toBeVisible();
     await signIn(page, DEMO.email, DEMO.password);
-    await sideNav(page).waitFor();
-    assert.ok(Date.now() - started < 3_000, "signed in again before the old answer arrived");
+    await expect(sideNav(page)).toBeVisible();
+    releaseLate();
 
-    // Both console checks have been answered: the delayed 401 and the new account's.
-    const answered = () =>
-      page.evaluate(
-        () => performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/api/v1/admin/access")).length,
+    // Both console checks have been answered: the held 401 and the new account's.
+    const answers = () =>
+      page.evaluate(() =>
+        (performance.getEntriesByType("resource") as PerformanceResourceTiming[])
+          .filter((e) => e.name.endsWith("/api/v1/admin/access"))
+          .map((e) => e.responseStatus)
+          .sort(),
       );
-    await eventually(answered, 2, 10_000);
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
-    assert.equal(await sideNav(page).count(), 1, "the new session is still signed in");
-    assert.equal((await host.calls("delete_session")).length, 1, "signed out once, by the user");
+    await expect.poll(answers).toEqual([200, 401]);
+    await page.waitForTimeout(300);
+    await expect(sideNav(page), "the new session is still signed in").toHaveCount(1);
+    expect(await host.calls("delete_session"), "signed out once, by the user").toHaveLength(1);
     const vault = JSON.parse((await host.vault()) ?? "null") as { user: { email: string } } | null;
-    assert.equal(vault?.user.email, DEMO.email);
+    expect(vault?.user.email).toBe(DEMO.email);
   });
 });

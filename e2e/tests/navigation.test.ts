@@ -1,22 +1,18 @@
-import assert from "node:assert/strict";
-import { beforeEach, describe, it } from "node:test";
-import { NARROW, openApp, WIDE } from "../harness/app.ts";
-import { harness } from "../harness/harness.ts";
+import { NARROW, WIDE } from "../harness/app.ts";
+import { expect, test } from "../harness/fixtures.ts";
 import {
   bottomNav,
   currentEntries,
-  eventually,
   expectedVersionText,
-  hashOf,
+  expectHash,
   heading1,
   lookOf,
   navEntry,
   RESTORE_FAILED,
   sideNav,
   signInHeading,
+  versionFooter,
 } from "../harness/ui.ts";
-
-const SUITE = { timeout: 120_000 };
 
 // Page id, navigation label (and window title), page header title and subtitle.
 const PAGES: Array<[string, string, string, string]> = [
@@ -46,67 +42,67 @@ const PAGES: Array<[string, string, string, string]> = [
   ["integrations", "Integrações", "Integrações", "Configure o acesso dos seus agentes externos ao Quorvel."],
 ];
 
-describe("side navigation (wide window)", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("opens on Hoje and moves through every page, with fragment, header and window title following", async (t) => {
-    const { page, screenshot } = await openApp(t, { viewport: WIDE });
+test.describe("side navigation (wide window)", () => {
+  test("opens on Hoje and moves through every page, with fragment, header and window title following", async ({
+    openApp,
+  }) => {
+    const { page, screenshot } = await openApp({ viewport: WIDE });
     const nav = sideNav(page);
-    await nav.waitFor();
-    assert.equal(await bottomNav(page).count(), 0, "no bottom navigation on a wide window");
-    await eventually(() => page.title(), "Hoje: Quorvel");
-    await eventually(() => currentEntries(nav), ["Hoje"]);
+    await expect(nav).toBeVisible();
+    await expect(bottomNav(page), "no bottom navigation on a wide window").toHaveCount(0);
+    await expect(page).toHaveTitle("Hoje: Quorvel");
+    await expect(currentEntries(nav)).toHaveText(["Hoje"]);
 
     for (const caption of ["ROTINA", "APRENDIZADO", "ARQUIVO"]) {
-      assert.ok(await nav.getByText(caption, { exact: true }).isVisible(), `group ${caption}`);
+      await expect(nav.getByText(caption, { exact: true }), `group ${caption}`).toBeVisible();
     }
     // The demo service grants no Console access.
-    assert.equal(await nav.getByText("ADMINISTRAÇÃO", { exact: true }).count(), 0);
-    assert.equal(await navEntry(nav, "Console").count(), 0);
+    await expect(nav.getByText("ADMINISTRAÇÃO", { exact: true })).toHaveCount(0);
+    await expect(navEntry(nav, "Console")).toHaveCount(0);
 
     for (const [id, label, title, subtitle] of PAGES) {
       await navEntry(nav, label).click();
-      await eventually(() => hashOf(page), `#/${id}`);
-      await eventually(() => heading1(page).innerText(), title);
-      await eventually(() => page.title(), `${label}: Quorvel`);
-      assert.deepEqual(await currentEntries(nav), [label]);
-      assert.ok(await page.getByText(subtitle, { exact: true }).isVisible(), `subtitle of ${id}`);
+      await expectHash(page, `#/${id}`);
+      await expect(heading1(page)).toHaveText(title);
+      await expect(page).toHaveTitle(`${label}: Quorvel`);
+      await expect(currentEntries(nav)).toHaveText([label]);
+      await expect(page.getByText(subtitle, { exact: true }), `subtitle of ${id}`).toBeVisible();
       if (id === "board") await screenshot("wide-board");
     }
 
     await navEntry(nav, "Hoje").click();
-    await eventually(() => hashOf(page), "#/game");
-    await eventually(() => page.title(), "Hoje: Quorvel");
-    await eventually(() => currentEntries(nav), ["Hoje"]);
+    await expectHash(page, "#/game");
+    await expect(page).toHaveTitle("Hoje: Quorvel");
+    await expect(currentEntries(nav)).toHaveText(["Hoje"]);
   });
 
-  it("shows the version footer and the Sair button in the side navigation", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE });
+  test("shows the version footer and the Sair button in the side navigation", async ({ openApp, stack }) => {
+    const { page } = await openApp({ viewport: WIDE });
     const nav = sideNav(page);
-    const footer = nav.getByRole("note", { name: "Versão do aplicativo" }).or(nav.getByLabel("Versão do aplicativo"));
-    await eventually(async () => (await footer.innerText()).trim(), expectedVersionText(harness().buildInfo));
+    const footer = nav.getByRole("note", { name: "Versão do aplicativo" }).or(versionFooter(nav));
+    await expect(footer).toHaveText(expectedVersionText(stack.buildInfo));
     const tooltip = await footer.getAttribute("title");
-    assert.ok(tooltip?.startsWith(`Compilação ${harness().buildInfo.revision} • `), `tooltip: ${tooltip}`);
-    assert.ok(await nav.getByRole("button", { name: "Sair", exact: true }).isVisible());
+    expect(tooltip?.startsWith(`Compilação ${stack.buildInfo.revision} • `), `tooltip: ${tooltip}`).toBe(true);
+    await expect(nav.getByRole("button", { name: "Sair", exact: true })).toBeVisible();
   });
 
-  it("follows the fragment: extra segments, unknown ids and history", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, path: "/#/board/c-42?view=list" });
+  test("follows the fragment: extra segments, unknown ids and history", async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, path: "/#/board/c-42?view=list" });
     const nav = sideNav(page);
-    await eventually(() => heading1(page).innerText(), "Tarefas");
-    await eventually(() => currentEntries(nav), ["Tarefas"]);
+    await expect(heading1(page)).toHaveText("Tarefas");
+    await expect(currentEntries(nav)).toHaveText(["Tarefas"]);
 
     await page.evaluate("location.hash = '#/notes'");
-    await eventually(() => heading1(page).innerText(), "Notas");
-    await eventually(() => page.title(), "Notas: Quorvel");
+    await expect(heading1(page)).toHaveText("Notas");
+    await expect(page).toHaveTitle("Notas: Quorvel");
 
     await page.evaluate("location.hash = '#/nao-existe'");
-    await eventually(() => currentEntries(nav), ["Hoje"]);
-    await eventually(() => page.title(), "Hoje: Quorvel");
+    await expect(currentEntries(nav)).toHaveText(["Hoje"]);
+    await expect(page).toHaveTitle("Hoje: Quorvel");
 
     await page.goBack();
-    await eventually(() => heading1(page).innerText(), "Notas");
-    await eventually(() => currentEntries(nav), ["Notas"]);
+    await expect(heading1(page)).toHaveText("Notas");
+    await expect(currentEntries(nav)).toHaveText(["Notas"]);
   });
 
   // The host serves the start page for every unknown path, so /admin reaches the interface.
@@ -115,37 +111,34 @@ describe("side navigation (wide window)", SUITE, () => {
     ["/admin#/board", "Tarefas", "Tarefas: Quorvel"],
   ];
   for (const [path, title, windowTitle] of adminPaths) {
-    it(`opens ${path} on the ${title} page`, async (t) => {
-      const { page } = await openApp(t, { viewport: WIDE, path });
-      await eventually(() => heading1(page).innerText(), title);
-      await eventually(() => page.title(), windowTitle);
+    test(`opens ${path} on the ${title} page`, async ({ openApp }) => {
+      const { page } = await openApp({ viewport: WIDE, path });
+      await expect(heading1(page)).toHaveText(title);
+      await expect(page).toHaveTitle(windowTitle);
     });
   }
 
-  it("switches to the bottom navigation when the window narrows below 800 px", async (t) => {
-    const { page } = await openApp(t, { viewport: WIDE, path: "/#/study" });
-    await sideNav(page).waitFor();
+  test("switches to the bottom navigation when the window narrows below 800 px", async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, path: "/#/study" });
+    await expect(sideNav(page)).toBeVisible();
     await page.setViewportSize({ width: 799, height: 860 });
-    await bottomNav(page).waitFor();
-    assert.equal(await sideNav(page).count(), 0);
+    await expect(bottomNav(page)).toBeVisible();
+    await expect(sideNav(page)).toHaveCount(0);
     await page.setViewportSize({ width: 800, height: 860 });
-    await sideNav(page).waitFor();
-    assert.equal(await bottomNav(page).count(), 0);
-    await eventually(() => heading1(page).innerText(), "Trilhas de estudo");
+    await expect(sideNav(page)).toBeVisible();
+    await expect(bottomNav(page)).toHaveCount(0);
+    await expect(heading1(page)).toHaveText("Trilhas de estudo");
   });
 });
 
-describe("bottom navigation (narrow window)", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("offers five buttons and navigates with them", async (t) => {
-    const { page } = await openApp(t, { viewport: NARROW });
+test.describe("bottom navigation (narrow window)", () => {
+  test("offers five buttons and navigates with them", async ({ openApp, stack }) => {
+    const { page } = await openApp({ viewport: NARROW });
     const nav = bottomNav(page);
-    await nav.waitFor();
-    assert.equal(await sideNav(page).count(), 0, "no side navigation on a narrow window");
-    const labels = (await nav.getByRole("button").allInnerTexts()).map((text) => text.trim());
-    assert.deepEqual(labels, ["Hoje", "Tarefas", "Assistente", "Estudo", "Mais"]);
-    await eventually(() => currentEntries(nav), ["Hoje"]);
+    await expect(nav).toBeVisible();
+    await expect(sideNav(page), "no side navigation on a narrow window").toHaveCount(0);
+    await expect(nav.getByRole("button")).toHaveText(["Hoje", "Tarefas", "Assistente", "Estudo", "Mais"]);
+    await expect(currentEntries(nav)).toHaveText(["Hoje"]);
 
     const direct: Array<[string, string, string]> = [
       ["board", "Tarefas", "Tarefas"],
@@ -155,66 +148,62 @@ describe("bottom navigation (narrow window)", SUITE, () => {
     ];
     for (const [id, label, title] of direct) {
       await navEntry(nav, label).click();
-      await eventually(() => hashOf(page), `#/${id}`);
-      await eventually(() => page.title(), `${label}: Quorvel`);
-      await eventually(() => currentEntries(nav), [label]);
-      if (title) await eventually(() => heading1(page).innerText(), title);
+      await expectHash(page, `#/${id}`);
+      await expect(page).toHaveTitle(`${label}: Quorvel`);
+      await expect(currentEntries(nav)).toHaveText([label]);
+      if (title) await expect(heading1(page)).toHaveText(title);
     }
 
     // The version footer sits at the end of the main column.
-    const footer = page.getByLabel("Versão do aplicativo");
-    await eventually(async () => (await footer.innerText()).trim(), expectedVersionText(harness().buildInfo));
+    await expect(versionFooter(page)).toHaveText(expectedVersionText(stack.buildInfo));
   });
 
-  it("opens the Mais sheet, navigates from it and closes it on Escape and on a click outside", async (t) => {
-    const { page, screenshot } = await openApp(t, { viewport: NARROW });
+  test("opens the Mais sheet, navigates from it and closes it on Escape and on a click outside", async ({
+    openApp,
+  }) => {
+    const { page, screenshot } = await openApp({ viewport: NARROW });
     const nav = bottomNav(page);
     const sheet = page.getByRole("dialog", { name: "Mais" });
 
     await navEntry(nav, "Mais").click();
-    await sheet.waitFor();
-    const entries = (await sheet.getByRole("link").or(sheet.getByRole("button")).allInnerTexts())
-      .map((text) => text.trim())
-      .filter((text) => text !== "");
+    await expect(sheet).toBeVisible();
     for (const label of ["Paper Review", "Objetivos", "Notas", "Sobre você", "Progresso", "Integrações", "Sair"]) {
-      assert.ok(entries.includes(label), `sheet entry ${label} in ${JSON.stringify(entries)}`);
+      await expect(navEntry(sheet, label), `sheet entry ${label}`).toBeVisible();
     }
-    assert.ok(!entries.includes("Console"), "no Console without access");
+    await expect(navEntry(sheet, "Console"), "no Console without access").toHaveCount(0);
     await screenshot("narrow-mais-sheet");
 
     await navEntry(sheet, "Notas").click();
-    await sheet.waitFor({ state: "detached" });
-    await eventually(() => hashOf(page), "#/notes");
-    await eventually(() => heading1(page).innerText(), "Notas");
-    await eventually(() => page.title(), "Notas: Quorvel");
+    await expect(sheet).toHaveCount(0);
+    await expectHash(page, "#/notes");
+    await expect(heading1(page)).toHaveText("Notas");
+    await expect(page).toHaveTitle("Notas: Quorvel");
     // "Mais" is the current entry while one of its pages is shown, and is drawn like one.
-    await eventually(() => currentEntries(nav), ["Mais"]);
+    await expect(currentEntries(nav)).toHaveText(["Mais"]);
     await navEntry(nav, "Tarefas").click();
-    await eventually(() => hashOf(page), "#/board");
-    await eventually(() => currentEntries(nav), ["Tarefas"]);
+    await expectHash(page, "#/board");
+    await expect(currentEntries(nav)).toHaveText(["Tarefas"]);
     const highlighted = await lookOf(navEntry(nav, "Tarefas"));
-    assert.notEqual(highlighted, await lookOf(navEntry(nav, "Mais")));
+    expect(await lookOf(navEntry(nav, "Mais"))).not.toBe(highlighted);
     await page.goBack();
-    await eventually(() => hashOf(page), "#/notes");
-    await eventually(() => currentEntries(nav), ["Mais"]);
-    await eventually(() => lookOf(navEntry(nav, "Mais")), highlighted);
+    await expectHash(page, "#/notes");
+    await expect(currentEntries(nav)).toHaveText(["Mais"]);
+    await expect.poll(() => lookOf(navEntry(nav, "Mais"))).toBe(highlighted);
 
     await navEntry(nav, "Mais").click();
-    await sheet.waitFor();
+    await expect(sheet).toBeVisible();
     await page.keyboard.press("Escape");
-    await sheet.waitFor({ state: "detached" });
+    await expect(sheet).toHaveCount(0);
 
     await navEntry(nav, "Mais").click();
-    await sheet.waitFor();
+    await expect(sheet).toBeVisible();
     await page.mouse.click(300, 40);
-    await sheet.waitFor({ state: "detached" });
-    await eventually(() => hashOf(page), "#/notes");
+    await expect(sheet).toHaveCount(0);
+    await expectHash(page, "#/notes");
   });
 });
 
-describe("signed-out start", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
+test.describe("signed-out start", () => {
   // Whatever keeps the stored session from being read, the app starts signed out;
   // only a failed read says so.
   const cases: Array<
@@ -225,33 +214,32 @@ describe("signed-out start", SUITE, () => {
     ["a stored session that is not JSON", { answers: { read_session: { value: "{not json" } } }, true],
   ];
   for (const [name, host, restoreFailed] of cases) {
-    it(`shows the sign-in page and the version footer with ${name}`, async (t) => {
-      const app = await openApp(t, { viewport: WIDE, host, path: "/#/board" });
-      await signInHeading(app.page).waitFor();
-      const footer = app.page.getByLabel("Versão do aplicativo");
-      await eventually(async () => (await footer.innerText()).trim(), expectedVersionText(harness().buildInfo));
-      assert.equal(await sideNav(app.page).count(), 0);
-      assert.equal(await bottomNav(app.page).count(), 0);
-      assert.equal(await app.page.getByText(RESTORE_FAILED, { exact: true }).count(), restoreFailed ? 1 : 0);
-      assert.equal((await app.host.calls("read_session")).length, 1, "the session was asked of the host once");
+    test(`shows the sign-in page and the version footer with ${name}`, async ({ openApp, stack }) => {
+      const app = await openApp({ viewport: WIDE, host, path: "/#/board" });
+      await expect(signInHeading(app.page)).toBeVisible();
+      await expect(versionFooter(app.page)).toHaveText(expectedVersionText(stack.buildInfo));
+      await expect(sideNav(app.page)).toHaveCount(0);
+      await expect(bottomNav(app.page)).toHaveCount(0);
+      await expect(app.page.getByText(RESTORE_FAILED, { exact: true })).toHaveCount(restoreFailed ? 1 : 0);
+      expect(await app.host.calls("read_session"), "the session was asked of the host once").toHaveLength(1);
       if (name === "no stored session") await app.screenshot("signed-out");
     });
   }
 });
 
-describe("focus window start", SUITE, () => {
-  it("renders only the focus window's own content: no session, no shell", async (t) => {
-    const { page, host } = await openApp(t, {
+test.describe("focus window start", () => {
+  test("renders only the focus window's own content: no session, no shell", async ({ openApp }) => {
+    const { page, host } = await openApp({
       viewport: { width: 460, height: 64 },
       initScript: "window.__QUORVEL_WINDOW__ = 'focus';",
     });
     // Past the start-up text of index.html: what the interface rendered.
-    await page.locator("#root > :not(.qv-boot-splash)").first().waitFor();
+    await expect(page.locator("#root > :not(.qv-boot-splash)").first()).toBeVisible();
     // Give a late session read the chance to show up before asserting there is none.
-    await page.evaluate("new Promise((resolve) => setTimeout(resolve, 300))");
-    assert.deepEqual(await host.calls("read_session"), []);
-    assert.equal(await sideNav(page).count(), 0);
-    assert.equal(await bottomNav(page).count(), 0);
-    assert.equal(await page.getByLabel("Versão do aplicativo").count(), 0);
+    await page.waitForTimeout(300);
+    expect(await host.calls("read_session")).toEqual([]);
+    await expect(sideNav(page)).toHaveCount(0);
+    await expect(bottomNav(page)).toHaveCount(0);
+    await expect(versionFooter(page)).toHaveCount(0);
   });
 });

@@ -1,11 +1,7 @@
-import assert from "node:assert/strict";
-import { beforeEach, describe, it } from "node:test";
-import type { Page } from "playwright-core";
-import { openApp, WIDE } from "../harness/app.ts";
-import { harness } from "../harness/harness.ts";
-import { errorBanner, eventually, sideNav } from "../harness/ui.ts";
-
-const SUITE = { timeout: 120_000 };
+import type { Page } from "@playwright/test";
+import { WIDE } from "../harness/app.ts";
+import { expect, test } from "../harness/fixtures.ts";
+import { errorBanner, sideNav } from "../harness/ui.ts";
 
 async function raiseNativeError(page: Page, detail: string): Promise<void> {
   await page.evaluate(`window.dispatchEvent(new CustomEvent("native:error", { detail: ${JSON.stringify(detail)} }))`);
@@ -27,98 +23,92 @@ async function clickLink(page: Page, href: string, download = false): Promise<vo
   await page.locator("#e2e-link").click();
 }
 
-describe("error banner", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("shows the last native:error and hides on Fechar", async (t) => {
-    const { page, screenshot } = await openApp(t, { viewport: WIDE });
-    await sideNav(page).waitFor();
-    assert.equal(await errorBanner(page).count(), 0);
+test.describe("error banner", () => {
+  test("shows the last native:error and hides on Fechar", async ({ openApp }) => {
+    const { page, screenshot } = await openApp({ viewport: WIDE });
+    await expect(sideNav(page)).toBeVisible();
+    await expect(errorBanner(page)).toHaveCount(0);
 
     await raiseNativeError(page, "Falha ao carregar o quadro.");
-    await errorBanner(page).getByText("Falha ao carregar o quadro.", { exact: true }).waitFor();
+    await expect(errorBanner(page).getByText("Falha ao carregar o quadro.", { exact: true })).toBeVisible();
     await raiseNativeError(page, "Outra falha.");
-    await errorBanner(page).getByText("Outra falha.", { exact: true }).waitFor();
-    assert.equal(await errorBanner(page).getByText("Falha ao carregar o quadro.").count(), 0, "only the last error");
+    await expect(errorBanner(page).getByText("Outra falha.", { exact: true })).toBeVisible();
+    await expect(errorBanner(page).getByText("Falha ao carregar o quadro."), "only the last error").toHaveCount(0);
     await screenshot("error-banner");
 
     await errorBanner(page).getByRole("button", { name: "Fechar" }).click();
-    await errorBanner(page).waitFor({ state: "detached" });
+    await expect(errorBanner(page)).toHaveCount(0);
   });
 });
 
-describe("links", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("opens an https link to another site in the system browser and stays on the page", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE, path: "/#/notes" });
-    await sideNav(page).waitFor();
+test.describe("links", () => {
+  test("opens an https link to another site in the system browser and stays on the page", async ({ openApp }) => {
+    const { page, host } = await openApp({ viewport: WIDE, path: "/#/notes" });
+    await expect(sideNav(page)).toBeVisible();
     const before = page.url();
     await clickLink(page, "https://example.com/ajuda?x=1");
-    await eventually(async () => (await host.calls("open_external")).map((c) => c.args), [
-      { url: "https://example.com/ajuda?x=1" },
-    ]);
-    assert.equal(page.url(), before);
-    assert.equal(await errorBanner(page).count(), 0);
+    await expect
+      .poll(async () => (await host.calls("open_external")).map((c) => c.args))
+      .toEqual([{ url: "https://example.com/ajuda?x=1" }]);
+    expect(page.url()).toBe(before);
+    await expect(errorBanner(page)).toHaveCount(0);
   });
 
-  it("refuses an https link carrying credentials without asking the host", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE, path: "/#/notes" });
-    await sideNav(page).waitFor();
+  test("refuses an https link carrying credentials without asking the host", async ({ openApp }) => {
+    const { page, host } = await openApp({ viewport: WIDE, path: "/#/notes" });
+    await expect(sideNav(page)).toBeVisible();
     const before = page.url();
     await clickLink(page, "https://user:pw@example.com/");
-    await errorBanner(page).getByText("Link externo inválido.", { exact: true }).waitFor();
-    assert.deepEqual(await host.calls("open_external"), []);
-    assert.equal(page.url(), before);
+    await expect(errorBanner(page).getByText("Link externo inválido.", { exact: true })).toBeVisible();
+    expect(await host.calls("open_external")).toEqual([]);
+    expect(page.url()).toBe(before);
   });
 
-  it("reports a host that cannot open the link", async (t) => {
-    const { page, host } = await openApp(t, {
+  test("reports a host that cannot open the link", async ({ openApp }) => {
+    const { page, host } = await openApp({
       viewport: WIDE,
       host: { answers: { open_external: { error: "Could not open the link" } } },
     });
-    await sideNav(page).waitFor();
+    await expect(sideNav(page)).toBeVisible();
     await clickLink(page, "https://example.com/");
-    await errorBanner(page).waitFor();
-    assert.equal((await host.calls("open_external")).length, 1);
+    await expect(errorBanner(page)).toBeVisible();
+    expect(await host.calls("open_external")).toHaveLength(1);
     // The user reads Portuguese, not the host's English text.
-    assert.equal(await errorBanner(page).getByText("Could not open the link").count(), 0);
+    await expect(errorBanner(page).getByText("Could not open the link")).toHaveCount(0);
   });
 
-  it("lets an http link navigate normally", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE });
-    await sideNav(page).waitFor();
+  test("lets an http link navigate normally", async ({ openApp, service }) => {
+    const { page, host } = await openApp({ viewport: WIDE });
+    await expect(sideNav(page)).toBeVisible();
     // Another origin over plain http: the demo service's own address.
-    const target = `${harness().service.apiBase}/auth/config`;
+    const target = `${service.apiBase}/auth/config`;
     await clickLink(page, target);
     await page.waitForURL(target);
-    assert.deepEqual(await host.calls("open_external"), []);
+    expect(await host.calls("open_external")).toEqual([]);
   });
 
-  it("lets a same-origin link navigate in the app", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE });
-    await sideNav(page).waitFor();
-    await clickLink(page, `${harness().server.origin}/#/analytics`);
-    await eventually(() => page.title(), "Progresso: Quorvel");
-    assert.deepEqual(await host.calls("open_external"), []);
+  test("lets a same-origin link navigate in the app", async ({ openApp, stack }) => {
+    const { page, host } = await openApp({ viewport: WIDE });
+    await expect(sideNav(page)).toBeVisible();
+    await clickLink(page, `${stack.origin}/#/analytics`);
+    await expect(page).toHaveTitle("Progresso: Quorvel");
+    expect(await host.calls("open_external")).toEqual([]);
   });
 
-  it("leaves a download link to the browser", async (t) => {
-    const { page, host } = await openApp(t, { viewport: WIDE });
-    await sideNav(page).waitFor();
+  test("leaves a download link to the browser", async ({ openApp }) => {
+    const { page, host } = await openApp({ viewport: WIDE });
+    await expect(sideNav(page)).toBeVisible();
     // Not captured: the browser itself goes for it (and fails on this closed network).
     const request = page.waitForRequest("https://example.com/relatorio.pdf");
     await clickLink(page, "https://example.com/relatorio.pdf", true);
     await request;
-    assert.deepEqual(await host.calls("open_external"), []);
+    expect(await host.calls("open_external")).toEqual([]);
   });
 });
 
-describe("window focus from the host", SUITE, () => {
-  beforeEach(() => harness().service.reset());
-
-  it("raises native:resume before focus on each gain of focus, and nothing on a loss", async (t) => {
-    const { page, host } = await openApp(t, {
+test.describe("window focus from the host", () => {
+  test("raises native:resume before focus on each gain of focus, and nothing on a loss", async ({ openApp }) => {
+    const { page, host } = await openApp({
       viewport: WIDE,
       initScript: `
         window.__windowEvents = [];
@@ -127,21 +117,20 @@ describe("window focus from the host", SUITE, () => {
         }
       `,
     });
-    await sideNav(page).waitFor();
+    await expect(sideNav(page)).toBeVisible();
     const events = () => page.evaluate("window.__windowEvents.slice()") as Promise<string[]>;
     await page.evaluate("window.__windowEvents.length = 0");
     const permissionReads = (await host.calls("notification_permission")).length;
 
     await host.emit("window:focus", { focused: false });
     await host.emit("window:focus", { focused: true });
-    await eventually(events, ["native:resume", "focus"]);
+    await expect.poll(events).toEqual(["native:resume", "focus"]);
     await host.emit("window:focus", { focused: true });
-    await eventually(events, ["native:resume", "focus", "native:resume", "focus"]);
+    await expect.poll(events).toEqual(["native:resume", "focus", "native:resume", "focus"]);
 
     // The header re-reads the notification permission on window focus.
-    await eventually(
-      async () => (await host.calls("notification_permission")).length >= permissionReads + 2,
-      true,
-    );
+    await expect
+      .poll(async () => (await host.calls("notification_permission")).length)
+      .toBeGreaterThanOrEqual(permissionReads + 2);
   });
 });
