@@ -95,10 +95,13 @@ describe('ink surface', () => {
     send('down', PEN, 300, 300);
     expect(captured.has(FINGER.pointerId)).toBe(false);
     expect(surface.page().active?.tipoPonteiro).toBe('pen');
+    send('lost', FINGER, 220, 210);
     send('move', FINGER, 240, 220);
-    send('up', FINGER, 240, 220);
     send('move', PEN, 320, 310);
     send('up', PEN, 320, 310);
+    // The displaced finger, still down, draws nothing until it lifts.
+    send('move', FINGER, 260, 230);
+    send('up', FINGER, 260, 230);
     draw(PALM, [
       [400, 400],
       [450, 420],

@@ -63,7 +63,7 @@ export interface InkSurfaceOptions {
   readonly onEmptyChange?: (empty: boolean) => void;
 }
 
-export type PointerPhase = 'down' | 'move' | 'up' | 'cancel';
+export type PointerPhase = 'down' | 'move' | 'up' | 'cancel' | 'lost';
 
 export interface InkSurface {
   setTools(tools: InkTools): void;
@@ -91,6 +91,7 @@ function pointerInput(phase: PointerPhase, event: InkSurfacePointerEvent, active
       return { type: 'move', contact, pressed: event.buttons !== 0 || event.pressure > 0 };
     case 'up':
     case 'cancel':
+    case 'lost':
       return { type: phase, id: event.pointerId };
   }
 }
@@ -203,7 +204,7 @@ export function bindInkPointers(element: HTMLElement, surface: InkSurface): () =
     ['pointermove', 'move'],
     ['pointerup', 'up'],
     ['pointercancel', 'cancel'],
-    ['lostpointercapture', 'cancel'],
+    ['lostpointercapture', 'lost'],
   ];
   const listeners = phases.map(([type, phase]) => {
     const listener = (event: Event) => surface.pointer(phase, event as PointerEvent);

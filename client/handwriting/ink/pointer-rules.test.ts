@@ -57,6 +57,7 @@ const down = (c: InkContact, activeLostCapture = false): PointerInput => ({
 const move = (c: InkContact, pressed = true): PointerInput => ({ type: 'move', contact: c, pressed });
 const up = (c: InkContact): PointerInput => ({ type: 'up', id: c.id });
 const cancel = (c: InkContact): PointerInput => ({ type: 'cancel', id: c.id });
+const lost = (c: InkContact): PointerInput => ({ type: 'lost', id: c.id });
 
 const FINGER = contact(1, 'touch');
 const PEN = contact(2, 'pen');
@@ -94,6 +95,21 @@ describe('nextPointer', () => {
         [move(PALM), ''],
         [down(FINGER_2), 'start'],
         [up(FINGER_2), 'end'],
+      ],
+    ],
+    [
+      'auto: the finger a pen displaced draws nothing more until it lifts and touches again',
+      'auto',
+      [
+        [down(FINGER), 'start'],
+        [down(PEN), 'discard start'],
+        [lost(FINGER), ''],
+        [up(PEN), 'end'],
+        [move(FINGER), ''],
+        [up(FINGER), ''],
+        [move(FINGER), 'start'],
+        [up(FINGER), 'end'],
+        [down(FINGER), 'start'],
       ],
     ],
     [
@@ -208,13 +224,16 @@ describe('nextPointer', () => {
       ],
     ],
     [
-      'cancel finishes without samples; a later up is ignored',
+      'cancel and a lost capture finish without samples; a later up is ignored',
       'auto',
       [
         [down(PEN), 'start'],
         [cancel(PEN), 'finish'],
         [up(PEN), ''],
         [move(PEN, false), ''],
+        [down(MOUSE), 'start'],
+        [lost(MOUSE), 'finish'],
+        [up(MOUSE), ''],
       ],
     ],
   ])('%s', (_, mode, script) => {

@@ -21,14 +21,17 @@ export interface PointerRulesState {
   readonly penSeen: boolean;
   /** The pointer drawing the active stroke. */
   readonly active: { readonly id: number; readonly type: InkPointerType } | null;
+  /** Contacts whose stroke a pen took over: they draw again only after lifting. */
+  readonly displaced: readonly number[];
 }
 
-export const INITIAL_POINTER_RULES: PointerRulesState = { mode: 'auto', penSeen: false, active: null };
+export const INITIAL_POINTER_RULES: PointerRulesState = { mode: 'auto', penSeen: false, active: null, displaced: [] };
 
 export type PointerInput =
   | { readonly type: 'down'; readonly contact: InkContact; readonly activeLostCapture: boolean }
   | { readonly type: 'move'; readonly contact: InkContact; readonly pressed: boolean }
-  | { readonly type: 'up' | 'cancel'; readonly id: number };
+  /** up: the contact ended; cancel: the platform took it over; lost: its capture went away. */
+  | { readonly type: 'up' | 'cancel' | 'lost'; readonly id: number };
 
 /**
  * What the surface does, in order:
@@ -68,16 +71,19 @@ function beginWith(state: PointerRulesState, contact: InkContact, activeLostCapt
     active = null;
   }
   const penSeen = state.penSeen || contact.type === 'pen';
-  const next = { ...state, penSeen, active };
-  if (!acceptsPointer(state.mode, penSeen, contact)) return { state: next, steps };
+  // A new contact under a displaced pointer's id is a fresh touch.
+  let displaced = state.displaced.filter((id) => id !== contact.id);
+  const refused = { ...state, penSeen, active, displaced };
+  if (!acceptsPointer(state.mode, penSeen, contact)) return { state: refused, steps };
   if (active !== null) {
     // One pointer draws at a time, except that a pen takes over from a finger in auto mode.
     const penTakesOver = state.mode === 'auto' && contact.type === 'pen' && active.type !== 'pen';
-    if (!penTakesOver) return { state: next, steps };
+    if (!penTakesOver) return { state: refused, steps };
     steps.push('discard');
+    displaced = [...displaced, active.id];
   }
   steps.push('start');
-  return { state: { ...next, active: { id: contact.id, type: contact.type } }, steps };
+  return { state: { ...state, penSeen, displaced, active: { id: contact.id, type: contact.type } }, steps };
 }
 
 export function nextPointer(state: PointerRulesState, input: PointerInput): PointerOutcome {
@@ -86,13 +92,19 @@ export function nextPointer(state: PointerRulesState, input: PointerInput): Poin
       return beginWith(state, input.contact, input.activeLostCapture);
     case 'move':
       if (state.active === null) {
-        return input.pressed ? beginWith(state, input.contact, false) : { state, steps: [] };
+        const starts = input.pressed && !state.displaced.includes(input.contact.id);
+        return starts ? beginWith(state, input.contact, false) : { state, steps: [] };
       }
       return { state, steps: state.active.id === input.contact.id ? ['append'] : [] };
     case 'up':
     case 'cancel':
-      if (state.active?.id !== input.id) return { state, steps: [] };
-      return { state: { ...state, active: null }, steps: [input.type === 'up' ? 'end' : 'finish'] };
+    case 'lost': {
+      // A lost capture does not end the contact: a displaced pointer stays displaced.
+      const displaced = input.type === 'lost' ? state.displaced : state.displaced.filter((id) => id !== input.id);
+      const lifted = displaced.length === state.displaced.length ? state : { ...state, displaced };
+      if (state.active?.id !== input.id) return { state: lifted, steps: [] };
+      return { state: { ...lifted, active: null }, steps: [input.type === 'up' ? 'end' : 'finish'] };
+    }
   }
 }
 
