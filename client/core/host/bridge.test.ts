@@ -54,7 +54,9 @@ describe('invoke', () => {
     const answer = (event: MessageEvent<{ quorvel?: string; id: number }>) => {
       if (event.data.quorvel !== 'call') return;
       const reply = { quorvel: 'reply', id: event.data.id, ok: false, error: 'Credential store unavailable', ...extra };
-      window.dispatchEvent(new MessageEvent('message', { data: reply, source: window, origin: window.location.origin }));
+      window.dispatchEvent(
+        new MessageEvent('message', { data: reply, source: window, origin: window.location.origin }),
+      );
     };
     window.addEventListener('message', answer);
     const error: unknown = await invoke('read_session', {}).catch((e: unknown) => e);

@@ -23,8 +23,7 @@ interface Pending {
 }
 
 type Reply = { quorvel: 'reply'; id: number } & (
-  | { ok: true; value: unknown }
-  | { ok: false; error: string; code: HostErrorCode }
+  { ok: true; value: unknown } | { ok: false; error: string; code: HostErrorCode }
 );
 type EventMessage = { quorvel: 'event'; name: string; payload: unknown };
 
@@ -75,7 +74,8 @@ export function createBridge(win: Window): Bridge {
       if (!call) return;
       pending.delete(reply.id);
       if (!reply.ok) call.reject(new HostError(reply.error, reply.code));
-      else if (!commandTable[call.command].isResult(reply.value)) call.reject(new HostError(BAD_HOST_REPLY, 'bad_reply'));
+      else if (!commandTable[call.command].isResult(reply.value))
+        call.reject(new HostError(BAD_HOST_REPLY, 'bad_reply'));
       else call.resolve(reply.value);
       return;
     }

@@ -76,7 +76,10 @@ const isOneOf =
 
 /** Every command the page may send, mirroring the host's permission table. */
 export const commandTable: { readonly [C in HostCommand]: CommandSpec<C> } = {
-  read_session: { windows: MAIN, isResult: (value): value is string | null => value === null || typeof value === 'string' },
+  read_session: {
+    windows: MAIN,
+    isResult: (value): value is string | null => value === null || typeof value === 'string',
+  },
   write_session: { windows: MAIN, isResult: isNull },
   delete_session: { windows: MAIN, isResult: isNull },
   schedule_focus: { windows: MAIN, isResult: isNull },
