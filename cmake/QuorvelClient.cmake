@@ -1,5 +1,6 @@
 # The interface build. Sets QUORVEL_CLIENT_DIST_DIR (the folder the asset
-# table is made from) and QUORVEL_CLIENT_DIST_DEPENDS (what it depends on).
+# table is made from) and QUORVEL_CLIENT_DIST_DEPENDS (what it depends on),
+# and defines quorvel_client_build() for other builds of the interface.
 
 if(QUORVEL_CLIENT_DIST)
   # A prebuilt folder, e.g. a small fake interface while client/ is not ready.
@@ -39,17 +40,31 @@ file(GLOB_RECURSE public_assets CONFIGURE_DEPENDS LIST_DIRECTORIES false
 list(APPEND client_sources ${public_assets})
 list(SORT client_sources)
 
+set(QUORVEL_CLIENT_SOURCES ${client_sources})
 find_program(NPM_EXECUTABLE npm REQUIRED)
-set(client_stamp "${CMAKE_BINARY_DIR}/client-dist.stamp")
-add_custom_command(
-  OUTPUT "${client_stamp}"
-  COMMAND "${CMAKE_COMMAND}" -E env
-          "QUORVEL_SERVICE_ORIGIN=${QUORVEL_SERVICE_ORIGIN}" "QUORVEL_VERSION=${QUORVEL_VERSION}"
-          "QUORVEL_UPDATE_ENDPOINT=${QUORVEL_UPDATE_ENDPOINT}"
-          "${NPM_EXECUTABLE}" run build -- --outDir "${QUORVEL_CLIENT_DIST_DIR}" --emptyOutDir
-  COMMAND "${CMAKE_COMMAND}" -E touch "${client_stamp}"
-  WORKING_DIRECTORY "${client_dir}"
-  DEPENDS ${client_sources}
-  COMMENT "Building the interface (npm run build)"
-  VERBATIM)
-set(QUORVEL_CLIENT_DIST_DEPENDS "${client_stamp}")
+
+# quorvel_client_build(<dist dir> <service origin> <stamp variable>
+#                      [AFTER <stamp of another interface build>])
+# Builds the interface into <dist dir> for <service origin> and sets
+# <stamp variable> to the file that marks the build done. Call it from the
+# directory that makes the asset table of <dist dir>. Vite refuses to build
+# one project twice at once, so a second build runs AFTER the first.
+function(quorvel_client_build dist_dir service_origin stamp_var)
+  cmake_parse_arguments(ARG "" "AFTER" "" ${ARGN})
+  set(stamp "${dist_dir}.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -E env
+            "QUORVEL_SERVICE_ORIGIN=${service_origin}" "QUORVEL_VERSION=${QUORVEL_VERSION}"
+            "QUORVEL_UPDATE_ENDPOINT=${QUORVEL_UPDATE_ENDPOINT}"
+            "${NPM_EXECUTABLE}" run build -- --outDir "${dist_dir}" --emptyOutDir
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/client"
+    DEPENDS ${QUORVEL_CLIENT_SOURCES} ${ARG_AFTER}
+    COMMENT "Building the interface for ${service_origin} (npm run build)"
+    VERBATIM)
+  set(${stamp_var} "${stamp}" PARENT_SCOPE)
+endfunction()
+
+quorvel_client_build("${QUORVEL_CLIENT_DIST_DIR}" "${QUORVEL_SERVICE_ORIGIN}"
+                     QUORVEL_CLIENT_DIST_DEPENDS)

@@ -7,14 +7,11 @@ file(GLOB_RECURSE quorvel_lint_sources CONFIGURE_DEPENDS
      "${CMAKE_SOURCE_DIR}/host/tools/*.cpp" "${CMAKE_SOURCE_DIR}/host/tests/*.cpp"
      "${CMAKE_SOURCE_DIR}/host/tests/*.hpp")
 
-find_program(CLANG_FORMAT_EXECUTABLE clang-format)
-if(CLANG_FORMAT_EXECUTABLE)
-  add_custom_target(quorvel-format-check
-    COMMAND "${CLANG_FORMAT_EXECUTABLE}" --dry-run --Werror ${quorvel_lint_sources}
-    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-    COMMENT "Checking host formatting"
-    VERBATIM)
-endif()
+# The file list lives in the script, which scripts/test.sh runs too.
+add_custom_target(quorvel-format-check
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/host-format-check.sh"
+  COMMENT "Checking host formatting"
+  VERBATIM)
 
 find_program(CLANG_TIDY_EXECUTABLE clang-tidy)
 if(CLANG_TIDY_EXECUTABLE)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Desktop smoke test of the real executable: on a virtual display, with a
-# real gnome-keyring on a private D-Bus session and the demo service on the
-# build's service origin, it
+# Desktop smoke test of the app: on a virtual display, with a real
+# gnome-keyring on a private D-Bus session and the demo service on the tests'
+# service origin, it
 #   1. signs in as the demo account by typing into the sign-in page, and
 #      finds the session in the keyring (secret-tool);
 #   2. quits the app and starts it again: signed in without typing;
 #   3. signs out with "Sair": the session is gone from the keyring.
 # Screenshots of every step go to <build-dir>/smoke/. Every wait is
 # bounded; the app, the demo service and the keyring are stopped at the end.
+# The app is the build's test copy (host/tests/quorvel-smoke): the product's
+# program with the interface built for QUORVEL_TEST_SERVICE_ORIGIN, a port
+# of this build folder's own, so a `make run` serving on the product's
+# origin meanwhile is never in the way.
 #   scripts/desktop-smoke.sh [build-dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +40,7 @@ wait_until() {
 if [ "${1:-}" = "--steps" ]; then
   build_dir=$2
   app_id=$3
-  app=$build_dir/host/quorvel
+  app=$build_dir/host/tests/quorvel-smoke
   shots=$build_dir/smoke
   app_pid=""
   window=""
@@ -153,26 +157,27 @@ if [ "${1:-}" = "--steps" ]; then
 fi
 
 # ---------------------------------------------------------------------------
-# Set-up: the demo service on the build's service origin, then the steps on
+# Set-up: the demo service on the tests' service origin, then the steps on
 # a virtual display with a private keyring.
 build_dir=$(cd "${1:-$root/build}" && pwd)
 cache=$build_dir/CMakeCache.txt
 [ -f "$cache" ] || fail "no CMake build in $build_dir"
-[ -x "$build_dir/host/quorvel" ] || fail "$build_dir/host/quorvel is not built"
+[ -x "$build_dir/host/tests/quorvel-smoke" ] ||
+  fail "$build_dir/host/tests/quorvel-smoke is not built (a build with QUORVEL_BUILD_TESTS on)"
 setting() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
-origin=$(setting QUORVEL_SERVICE_ORIGIN)
+origin=$(setting QUORVEL_TEST_SERVICE_ORIGIN)
 app_id=$(setting QUORVEL_APP_ID)
-[[ "$origin" =~ ^http://(127\.0\.0\.1|localhost):([0-9]+)$ ]] ||
-  fail "the build's service origin $origin is not a local demo service"
-port=${BASH_REMATCH[2]}
+[[ "$origin" =~ ^http://127\.0\.0\.1:([0-9]+)$ ]] ||
+  fail "the tests' service origin '$origin' is not a local port"
+port=${BASH_REMATCH[1]}
 for tool in xvfb-run xdotool import convert compare secret-tool gnome-keyring-daemon curl npm; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh)"
 done
 # The interface talks to the origin compiled into it, so the demo service
 # must listen on exactly that port.
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-  fail "port $port is already in use; the build talks to $origin, so the smoke test must start" \
-    "the demo service there. Stop whatever listens on $port (a 'make run'?) and try again."
+  fail "port $port is already in use; the smoke test's app talks to $origin, so the demo" \
+    "service must start there. Another smoke test of this build folder still running?"
 fi
 
 shots=$build_dir/smoke

@@ -9,6 +9,8 @@ apt_packages=(
   build-essential cmake pkg-config git curl
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsecret-1-dev libnotify-dev
   libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
+  # the host's format check (scripts/host-format-check.sh)
+  clang-format
   # running headless, D-Bus services, the secret store
   xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core

@@ -149,9 +149,12 @@ describe('app root', () => {
   });
 
   it.each<[string, () => string | null]>([
-    ['the vault is unavailable', () => {
-      throw new Error('Credential store unavailable');
-    }],
+    [
+      'the vault is unavailable',
+      () => {
+        throw new Error('Credential store unavailable');
+      },
+    ],
     ['the stored session has no user id', () => JSON.stringify({ token: 't', user: { email: 'a@b.c' } })],
   ])('shows the restore message above the sign-in page when %s; "Limpar sessão" clears it', async (_case, read) => {
     stubService();

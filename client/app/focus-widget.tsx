@@ -74,7 +74,8 @@ export function FocusWidget({ storage = appStorage, clock = Date.now }: Props) {
   };
 
   return (
-    <div className="qv-focus">
+    <main className="qv-focus">
+      <h1 className="visually-hidden">Sessão de foco</h1>
       {session ? (
         <RunningPill session={session} now={now} busy={busy} act={act} onPointerDown={onPointerDown} />
       ) : (
@@ -91,7 +92,7 @@ export function FocusWidget({ storage = appStorage, clock = Date.now }: Props) {
           </button>
         </div>
       )}
-    </div>
+    </main>
   );
 }
 

@@ -6,7 +6,11 @@ export const recordsPages: PageEntry[] = [
   {
     id: 'notes',
     title: 'Notas',
-    heading: { kicker: 'Arquivo', title: 'Notas', subtitle: 'Registros rápidos. O Assistente pode buscar e resumir por você.' },
+    heading: {
+      kicker: 'Arquivo',
+      title: 'Notas',
+      subtitle: 'Registros rápidos. O Assistente pode buscar e resumir por você.',
+    },
     icon: NotebookPen,
     nav: { group: 'archive', order: 1 },
     // Comes with the shell, so that a quick note never waits for a download.

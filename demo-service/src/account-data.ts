@@ -3,9 +3,10 @@
 // record, made by one of the two factories below; features add their data
 // here (a field in AccountData, filled by both factories).
 
-export type AttributeCode = "FOR" | "AGI" | "VIT" | "INT" | "PER";
-export type Rank = "E" | "D" | "C" | "B" | "A" | "S";
-export type PlayerClass = "HUNTER_E" | "HUNTER_D" | "HUNTER_C" | "HUNTER_B" | "HUNTER_A" | "HUNTER_S" | "SHADOW_MONARCH";
+export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
+export type Rank = 'E' | 'D' | 'C' | 'B' | 'A' | 'S';
+export type PlayerClass =
+  'HUNTER_E' | 'HUNTER_D' | 'HUNTER_C' | 'HUNTER_B' | 'HUNTER_A' | 'HUNTER_S' | 'SHADOW_MONARCH';
 
 export interface GameProfile {
   level: number;
@@ -66,9 +67,9 @@ export interface AccountData {
 }
 
 export const BOARD_COLUMNS = [
-  { id: "col-todo", name: "To Do" },
-  { id: "col-doing", name: "Doing" },
-  { id: "col-done", name: "Done" },
+  { id: 'col-todo', name: 'To Do' },
+  { id: 'col-doing', name: 'Doing' },
+  { id: 'col-done', name: 'Done' },
 ] as const;
 
 const bareColumns = (): BoardColumn[] => BOARD_COLUMNS.map((column) => ({ ...column, cards: [] }));
@@ -79,9 +80,9 @@ function startingProfile(): GameProfile {
     level: 1,
     exp: 0,
     exp_to_next: 100,
-    rank: "E",
-    player_class: "HUNTER_E",
-    title: "Iniciante",
+    rank: 'E',
+    player_class: 'HUNTER_E',
+    title: 'Iniciante',
     streak_days: 0,
     gold: 0,
     silver: 0,
@@ -115,11 +116,11 @@ const DAY_MS = 24 * 60 * 60 * 1000;
  */
 export function demoAccountData(now: Date): AccountData {
   const inDays = (days: number) => new Date(now.getTime() + days * DAY_MS).toISOString();
-  const study = (): BoardLabel => ({ id: "lbl-estudo", name: "Estudo", color: "green" });
-  const home = (): BoardLabel => ({ id: "lbl-casa", name: "Casa", color: "blue" });
-  const card = (fields: Partial<BoardCard> & Pick<BoardCard, "id" | "title" | "list">): BoardCard => ({
+  const study = (): BoardLabel => ({ id: 'lbl-estudo', name: 'Estudo', color: 'green' });
+  const home = (): BoardLabel => ({ id: 'lbl-casa', name: 'Casa', color: 'blue' });
+  const card = (fields: Partial<BoardCard> & Pick<BoardCard, 'id' | 'title' | 'list'>): BoardCard => ({
     difficulty: null,
-    desc: "",
+    desc: '',
     due: null,
     due_complete: false,
     labels: [],
@@ -129,20 +130,20 @@ export function demoAccountData(now: Date): AccountData {
   const [todo, doing, done] = bareColumns() as [BoardColumn, BoardColumn, BoardColumn];
   todo.cards.push(
     card({
-      id: "card-calculo",
-      title: "Revisar o capítulo 3 de cálculo",
+      id: 'card-calculo',
+      title: 'Revisar o capítulo 3 de cálculo',
       difficulty: 3,
-      desc: "Refazer os exercícios ímpares e anotar as dúvidas.",
+      desc: 'Refazer os exercícios ímpares e anotar as dúvidas.',
       due: inDays(1),
       labels: [study()],
       list: todo.name,
     }),
-    card({ id: "card-estante", title: "Organizar a estante", difficulty: 1, labels: [home()], list: todo.name }),
+    card({ id: 'card-estante', title: 'Organizar a estante', difficulty: 1, labels: [home()], list: todo.name }),
   );
   doing.cards.push(
     card({
-      id: "card-resumo",
-      title: "Escrever o resumo do artigo",
+      id: 'card-resumo',
+      title: 'Escrever o resumo do artigo',
       difficulty: 5,
       due: inDays(3),
       labels: [study()],
@@ -152,8 +153,8 @@ export function demoAccountData(now: Date): AccountData {
   );
   done.cards.push(
     card({
-      id: "card-conta-luz",
-      title: "Pagar a conta de luz",
+      id: 'card-conta-luz',
+      title: 'Pagar a conta de luz',
       difficulty: 1,
       due: inDays(-1),
       due_complete: true,
@@ -167,9 +168,9 @@ export function demoAccountData(now: Date): AccountData {
         level: 7,
         exp: 340,
         exp_to_next: 800,
-        rank: "D",
-        player_class: "HUNTER_D",
-        title: "Caçador persistente",
+        rank: 'D',
+        player_class: 'HUNTER_D',
+        title: 'Caçador persistente',
         streak_days: 4,
         gold: 2,
         silver: 15,

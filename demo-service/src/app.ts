@@ -1,20 +1,20 @@
-import cors from "@fastify/cors";
-import Fastify, { type FastifyError, type FastifyInstance } from "fastify";
-import { installAuthGuard } from "./auth-guard.ts";
-import { Clock } from "./clock.ts";
-import { corsOptions } from "./cors.ts";
-import { Faults } from "./faults.ts";
-import { EventBus } from "./events.ts";
-import { installJsonBodyParser } from "./json-body.ts";
-import { adminRoutes } from "./routes/admin.ts";
-import { authRoutes } from "./routes/auth.ts";
-import { eventsRoutes } from "./routes/events.ts";
-import { syncRoutes } from "./routes/sync.ts";
-import { installFaultHooks, TEST_PREFIX, testControls } from "./routes/test-controls.ts";
-import { Store } from "./state.ts";
-import { DEFAULT_HEARTBEAT_MS, StreamHub } from "./streams.ts";
+import cors from '@fastify/cors';
+import Fastify, { type FastifyError, type FastifyInstance } from 'fastify';
+import { installAuthGuard } from './auth-guard.ts';
+import { Clock } from './clock.ts';
+import { corsOptions } from './cors.ts';
+import { Faults } from './faults.ts';
+import { EventBus } from './events.ts';
+import { installJsonBodyParser } from './json-body.ts';
+import { adminRoutes } from './routes/admin.ts';
+import { authRoutes } from './routes/auth.ts';
+import { eventsRoutes } from './routes/events.ts';
+import { syncRoutes } from './routes/sync.ts';
+import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
+import { Store } from './state.ts';
+import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
 
-export const API_PREFIX = "/api/v1";
+export const API_PREFIX = '/api/v1';
 
 export interface AppOptions {
   /** Adds the /__test controls and the fault hooks. */
@@ -24,7 +24,7 @@ export interface AppOptions {
   heartbeatMs?: number;
 }
 
-declare module "fastify" {
+declare module 'fastify' {
   interface FastifyInstance {
     /** Every write publishes its change here; the user's open events streams pass it on. */
     events: EventBus;
@@ -35,7 +35,7 @@ declare module "fastify" {
 
 /** A request URL without the events stream's token, which must never reach a log. */
 export function redactToken(url: string): string {
-  return url.replace(/([?&]token=)[^&#]*/g, "$1[redacted]");
+  return url.replace(/([?&]token=)[^&#]*/g, '$1[redacted]');
 }
 
 export async function buildApp(options: AppOptions = {}): Promise<FastifyInstance> {
@@ -51,20 +51,20 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   const store = new Store(now);
   const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
-  app.decorate("events", bus);
-  app.decorate("clock", clock);
+  app.decorate('events', bus);
+  app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
-  app.addHook("preClose", async () => hub.endAll());
+  app.addHook('preClose', async () => hub.endAll());
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
   installJsonBodyParser(app);
-  app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: "Rota não encontrada." }));
+  app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Rota não encontrada.' }));
   app.setErrorHandler((error: FastifyError, _request, reply) => {
     if (error.validation) return reply.code(422).send({ detail: `Requisição inválida: ${error.message}` });
     const status = error.statusCode && error.statusCode >= 400 ? error.statusCode : 500;
     if (status >= 500) app.log.error(error);
-    return reply.code(status).send({ detail: status >= 500 ? "Erro interno do servidor." : error.message });
+    return reply.code(status).send({ detail: status >= 500 ? 'Erro interno do servidor.' : error.message });
   });
 
   // CORS first: its headers must be on every answer, injected failures included.

@@ -1,9 +1,9 @@
-import type { FastifyInstance, FastifyReply, FastifyRequest } from "fastify";
-import type { Account, Store } from "./state.ts";
+import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import type { Account, Store } from './state.ts';
 
-export const SESSION_EXPIRED = "Sessão expirada. Entre novamente.";
+export const SESSION_EXPIRED = 'Sessão expirada. Entre novamente.';
 
-declare module "fastify" {
+declare module 'fastify' {
   interface FastifyInstance {
     /**
      * Route guard for every endpoint that needs a signed-in user: answers 401
@@ -20,18 +20,18 @@ declare module "fastify" {
 
 /** The token of an "Authorization: Bearer <token>" header, or undefined. */
 export function bearerToken(header: string | undefined): string | undefined {
-  const match = /^Bearer[ \t]+([^\s]+)[ \t]*$/i.exec(header ?? "");
+  const match = /^Bearer[ \t]+([^\s]+)[ \t]*$/i.exec(header ?? '');
   return match?.[1];
 }
 
 /** Decorates the root instance, so every route module registered after it can use the guard. */
 export function installAuthGuard(app: FastifyInstance, store: Store): void {
-  app.decorateRequest("user", null);
-  app.decorate("requireUser", async function requireUser(request: FastifyRequest, reply: FastifyReply) {
+  app.decorateRequest('user', null);
+  app.decorate('requireUser', async function requireUser(request: FastifyRequest, reply: FastifyReply) {
     const token = bearerToken(request.headers.authorization);
     const account = token === undefined ? undefined : store.accountForToken(token);
     // Returning the reply tells Fastify the answer is sent and the route must not run.
-    if (!account) return reply.code(401).header("www-authenticate", "Bearer").send({ detail: SESSION_EXPIRED });
+    if (!account) return reply.code(401).header('www-authenticate', 'Bearer').send({ detail: SESSION_EXPIRED });
     request.user = account;
     return undefined;
   });

@@ -1,4 +1,4 @@
-import { randomUUID } from "node:crypto";
+import { randomUUID } from 'node:crypto';
 
 /** One change notice, as the events stream sends it. */
 export interface LiveEvent {

@@ -27,12 +27,12 @@ export interface InjectedFailure {
 }
 
 export function pathMatches(pattern: string, path: string): boolean {
-  return pattern.endsWith("*") ? path.startsWith(pattern.slice(0, -1)) : path === pattern;
+  return pattern.endsWith('*') ? path.startsWith(pattern.slice(0, -1)) : path === pattern;
 }
 
 function methodMatches(rule: { method?: string }, method: string): boolean {
   // Preflights pass untouched unless a rule names OPTIONS, so a browser sees the injected answer.
-  return rule.method === undefined ? method !== "OPTIONS" : rule.method === method;
+  return rule.method === undefined ? method !== 'OPTIONS' : rule.method === method;
 }
 
 /** Finds the newest rule matching the request and uses up one of its turns. */

@@ -1,6 +1,6 @@
-import type { FastifyInstance } from "fastify";
+import type { FastifyInstance } from 'fastify';
 
-export const INVALID_JSON = "O corpo da requisição não é um JSON válido.";
+export const INVALID_JSON = 'O corpo da requisição não é um JSON válido.';
 
 /**
  * JSON bodies as the interface sends them: its request helper marks every
@@ -11,9 +11,9 @@ export const INVALID_JSON = "O corpo da requisição não é um JSON válido.";
  */
 export function installJsonBodyParser(app: FastifyInstance): void {
   // Keeps Fastify's own checks: prototype-poisoning keys are refused.
-  const parseJson = app.getDefaultJsonParser("error", "error");
-  app.removeContentTypeParser("application/json");
-  app.addContentTypeParser("application/json", { parseAs: "string" }, (request, body: string, done) => {
+  const parseJson = app.getDefaultJsonParser('error', 'error');
+  app.removeContentTypeParser('application/json');
+  app.addContentTypeParser('application/json', { parseAs: 'string' }, (request, body: string, done) => {
     if (body.length === 0) return done(null, undefined);
     parseJson(request, body, (error, value) => {
       if (error) done(Object.assign(new Error(INVALID_JSON), { statusCode: 400 }), undefined);

@@ -1,6 +1,6 @@
-import { buildApp } from "./app.ts";
-import { type CliOptions, parseCli, USAGE } from "./cli.ts";
-import { DEMO_ACCOUNT } from "./state.ts";
+import { buildApp } from './app.ts';
+import { type CliOptions, parseCli, USAGE } from './cli.ts';
+import { DEMO_ACCOUNT } from './state.ts';
 
 async function main(): Promise<void> {
   let options: CliOptions;
@@ -14,14 +14,14 @@ async function main(): Promise<void> {
   const app = await buildApp({ testMode: options.testMode });
   await app.listen({ host: options.host, port: options.port });
   const address = app.server.address();
-  const port = typeof address === "object" && address ? address.port : options.port;
-  const host = options.host.includes(":") ? `[${options.host}]` : options.host;
+  const port = typeof address === 'object' && address ? address.port : options.port;
+  const host = options.host.includes(':') ? `[${options.host}]` : options.host;
   // `make run` shows this line to whoever wants to try the app; it comes before
   // the listening line so that whoever waits for that one has it already.
   if (!options.testMode) console.log(`demo sign-in: ${DEMO_ACCOUNT.email} / ${DEMO_ACCOUNT.password}`);
   // Scripts wait for this exact line and read the port from it.
   console.log(`listening on http://${host}:${port}`);
-  if (options.testMode) console.error("test mode: /__test controls are enabled");
+  if (options.testMode) console.error('test mode: /__test controls are enabled');
 
   const stop = () => {
     app.close().then(
@@ -29,8 +29,8 @@ async function main(): Promise<void> {
       () => process.exit(1),
     );
   };
-  process.once("SIGINT", stop);
-  process.once("SIGTERM", stop);
+  process.once('SIGINT', stop);
+  process.once('SIGTERM', stop);
 }
 
 main().catch((error: unknown) => {

@@ -1,4 +1,4 @@
-import { randomBytes, scrypt, scryptSync, timingSafeEqual, type ScryptOptions } from "node:crypto";
+import { randomBytes, scrypt, scryptSync, timingSafeEqual, type ScryptOptions } from 'node:crypto';
 
 /** A password as the service keeps it: never the text, only a salted scrypt hash. */
 export interface PasswordHash {
@@ -13,7 +13,7 @@ const COST: ScryptOptions = { N: 16384, r: 8, p: 1, maxmem: 64 * 1024 * 1024 };
 
 function derive(password: string, salt: Buffer): Promise<Buffer> {
   return new Promise((resolve, reject) => {
-    scrypt(password.normalize("NFC"), salt, KEY_LENGTH, COST, (error, key) => (error ? reject(error) : resolve(key)));
+    scrypt(password.normalize('NFC'), salt, KEY_LENGTH, COST, (error, key) => (error ? reject(error) : resolve(key)));
   });
 }
 
@@ -26,7 +26,7 @@ export async function hashPassword(password: string): Promise<PasswordHash> {
 /** The same as hashPassword, blocking; for the seed, which is built synchronously. */
 export function hashPasswordSync(password: string): PasswordHash {
   const salt = randomBytes(SALT_BYTES);
-  return { salt, hash: scryptSync(password.normalize("NFC"), salt, KEY_LENGTH, COST) };
+  return { salt, hash: scryptSync(password.normalize('NFC'), salt, KEY_LENGTH, COST) };
 }
 
 export async function verifyPassword(password: string, stored: PasswordHash): Promise<boolean> {

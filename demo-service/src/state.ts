@@ -1,6 +1,6 @@
-import { randomBytes, randomUUID } from "node:crypto";
-import { type AccountData, demoAccountData, emptyAccountData } from "./account-data.ts";
-import { hashPasswordSync, type PasswordHash } from "./passwords.ts";
+import { randomBytes, randomUUID } from 'node:crypto';
+import { type AccountData, demoAccountData, emptyAccountData } from './account-data.ts';
+import { hashPasswordSync, type PasswordHash } from './passwords.ts';
 
 /** Public settings the service reports before anyone signs in. */
 export interface PublicConfig {
@@ -30,10 +30,10 @@ export interface ServiceState {
 
 /** The seeded account that `make run` prints. */
 export const DEMO_ACCOUNT = {
-  user_id: "u-demo",
-  email: "demo@quorvel.app",
-  name: "Demo",
-  password: "quorvel-demo",
+  user_id: 'u-demo',
+  email: 'demo@quorvel.app',
+  name: 'Demo',
+  password: 'quorvel-demo',
 } as const;
 
 // Hashed once per process: a reset must stay quick, and the salt is still random.
@@ -104,7 +104,7 @@ export class Store {
 
   /** A new random, opaque bearer token for the account. */
   issueToken(account: Account): string {
-    const token = randomBytes(32).toString("base64url");
+    const token = randomBytes(32).toString('base64url');
     this.#state.tokens.set(token, account.user_id);
     return token;
   }

@@ -1,12 +1,12 @@
-import type { ServerResponse } from "node:http";
-import type { EventBus, LiveEvent } from "./events.ts";
+import type { ServerResponse } from 'node:http';
+import type { EventBus, LiveEvent } from './events.ts';
 
 /** Heartbeats keep the client's 45 s watchdog quiet while nothing happens. */
 export const DEFAULT_HEARTBEAT_MS = 15_000;
 
 /** One server-sent events frame; multi-line data becomes several data lines. */
 export function sseFrame(data: string, name?: string, id?: string): string {
-  let frame = "";
+  let frame = '';
   if (name !== undefined) frame += `event: ${name}\n`;
   if (id !== undefined) frame += `id: ${id}\n`;
   for (const line of data.split(/\r\n|\r|\n/)) frame += `data: ${line}\n`;
@@ -71,7 +71,10 @@ export class StreamHub {
     const stream: OpenStream = {
       userId,
       raw,
-      heartbeat: setInterval(() => this.#write(stream, sseFrame('{"state":"live"}', "stream-status")), this.#heartbeatMs),
+      heartbeat: setInterval(
+        () => this.#write(stream, sseFrame('{"state":"live"}', 'stream-status')),
+        this.#heartbeatMs,
+      ),
       unsubscribe: this.#bus.subscribe(userId, (event: LiveEvent) =>
         this.#write(stream, sseFrame(JSON.stringify(event), undefined, event.id)),
       ),
@@ -80,8 +83,8 @@ export class StreamHub {
     stream.heartbeat.unref();
     this.#streams.add(stream);
     this.#opened += 1;
-    raw.once("close", () => this.#forget(stream));
-    this.#write(stream, sseFrame('{"state":"live"}', "stream-status"));
+    raw.once('close', () => this.#forget(stream));
+    this.#write(stream, sseFrame('{"state":"live"}', 'stream-status'));
   }
 
   #forget(stream: OpenStream): void {
@@ -103,7 +106,7 @@ export class StreamHub {
 
   sendStatus(state: string, userId?: string): number {
     const targets = this.#targets(userId);
-    for (const stream of targets) this.#write(stream, sseFrame(JSON.stringify({ state }), "stream-status"));
+    for (const stream of targets) this.#write(stream, sseFrame(JSON.stringify({ state }), 'stream-status'));
     return targets.length;
   }
 

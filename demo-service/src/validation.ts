@@ -15,46 +15,48 @@ const MAX_EMAIL = 254;
 const MAX_NAME = 100;
 const EMAIL = /^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$/;
 
-const issue = (field: string, msg: string, type: string): Issue => ({ loc: ["body", field], msg, type });
+const issue = (field: string, msg: string, type: string): Issue => ({ loc: ['body', field], msg, type });
 
 /** A required text field: missing, empty or not text are problems of their own. */
 function text(body: Record<string, unknown>, field: string, label: string, issues: Issue[]): string | undefined {
   const value = body[field];
-  if (value === undefined || value === null || (typeof value === "string" && value.trim() === "")) {
-    issues.push(issue(field, `Informe ${label}.`, "missing"));
+  if (value === undefined || value === null || (typeof value === 'string' && value.trim() === '')) {
+    issues.push(issue(field, `Informe ${label}.`, 'missing'));
     return undefined;
   }
-  if (typeof value !== "string") {
-    issues.push(issue(field, `O campo ${field} deve ser um texto.`, "string_type"));
+  if (typeof value !== 'string') {
+    issues.push(issue(field, `O campo ${field} deve ser um texto.`, 'string_type'));
     return undefined;
   }
   return value;
 }
 
 function emailOf(body: Record<string, unknown>, issues: Issue[]): string {
-  const email = text(body, "email", "o e-mail", issues)?.trim();
+  const email = text(body, 'email', 'o e-mail', issues)?.trim();
   if (email !== undefined && (email.length > MAX_EMAIL || !EMAIL.test(email))) {
-    issues.push(issue("email", "Informe um e-mail válido.", "value_error"));
+    issues.push(issue('email', 'Informe um e-mail válido.', 'value_error'));
   }
-  return email ?? "";
+  return email ?? '';
 }
 
 function passwordOf(body: Record<string, unknown>, issues: Issue[], minimum: number): string {
-  const password = text(body, "password", "a senha", issues);
-  if (password === undefined) return "";
+  const password = text(body, 'password', 'a senha', issues);
+  if (password === undefined) return '';
   if (password.length < minimum) {
-    issues.push(issue("password", `A senha deve ter pelo menos ${minimum} caracteres.`, "string_too_short"));
+    issues.push(issue('password', `A senha deve ter pelo menos ${minimum} caracteres.`, 'string_too_short'));
   } else if (password.length > MAX_PASSWORD) {
-    issues.push(issue("password", `A senha deve ter no máximo ${MAX_PASSWORD} caracteres.`, "string_too_long"));
+    issues.push(issue('password', `A senha deve ter no máximo ${MAX_PASSWORD} caracteres.`, 'string_too_long'));
   }
   return password;
 }
 
 function objectBody(body: unknown): Record<string, unknown> | undefined {
-  return typeof body === "object" && body !== null && !Array.isArray(body) ? (body as Record<string, unknown>) : undefined;
+  return typeof body === 'object' && body !== null && !Array.isArray(body)
+    ? (body as Record<string, unknown>)
+    : undefined;
 }
 
-const notAnObject: Issue = { loc: ["body"], msg: "Envie os dados como um objeto JSON.", type: "model_type" };
+const notAnObject: Issue = { loc: ['body'], msg: 'Envie os dados como um objeto JSON.', type: 'model_type' };
 
 export function validateSignIn(raw: unknown): Checked<{ email: string; password: string }> {
   const body = objectBody(raw);
@@ -72,7 +74,8 @@ export function validateSignUp(raw: unknown): Checked<{ email: string; password:
   const issues: Issue[] = [];
   const email = emailOf(body, issues);
   const password = passwordOf(body, issues, MIN_PASSWORD);
-  const name = text(body, "name", "seu nome", issues)?.trim() ?? "";
-  if (name.length > MAX_NAME) issues.push(issue("name", `O nome deve ter no máximo ${MAX_NAME} caracteres.`, "string_too_long"));
+  const name = text(body, 'name', 'seu nome', issues)?.trim() ?? '';
+  if (name.length > MAX_NAME)
+    issues.push(issue('name', `O nome deve ter no máximo ${MAX_NAME} caracteres.`, 'string_too_long'));
   return issues.length ? { ok: false, issues } : { ok: true, value: { email, password, name } };
 }

@@ -1,8 +1,8 @@
-import { join } from "node:path";
-import type { BrowserContext, Page } from "@playwright/test";
-import { DEMO_SESSION, type FakeHostConfig, FakeHostHandle, installFakeHost } from "./fake-host.ts";
-import { OUT_DIR } from "./paths.ts";
-import type { Stack } from "./stack.ts";
+import { join } from 'node:path';
+import type { BrowserContext, Page } from '@playwright/test';
+import { DEMO_SESSION, type FakeHostConfig, FakeHostHandle, installFakeHost } from './fake-host.ts';
+import { OUT_DIR } from './paths.ts';
+import type { Stack } from './stack.ts';
 
 export const WIDE = { width: 1280, height: 860 };
 export const NARROW = { width: 600, height: 900 };
@@ -38,7 +38,7 @@ export interface AppPage {
   screenshot(name: string): Promise<string>;
 }
 
-const CSP_BINDING = "__e2eReportCspViolation";
+const CSP_BINDING = '__e2eReportCspViolation';
 // Reported to the test as they happen, so a reload loses none.
 const WATCH_SCRIPT = `
   document.addEventListener("securitypolicyviolation", (e) => {
@@ -62,14 +62,14 @@ export async function openApp(page: Page, stack: Stack, options: OpenOptions = {
   await context.exposeBinding(CSP_BINDING, (_source, text: string) => void trouble.cspViolations.push(text));
   await context.addInitScript({ content: WATCH_SCRIPT });
   if (options.initScript) await context.addInitScript({ content: options.initScript });
-  page.on("pageerror", (error) => trouble.pageErrors.push(error.message));
-  page.on("console", (message) => {
-    if (message.type() !== "error") return;
+  page.on('pageerror', (error) => trouble.pageErrors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() !== 'error') return;
     const { url, lineNumber } = message.location();
     trouble.consoleErrors.push(url ? `${message.text()} (${url}:${lineNumber})` : message.text());
   });
 
-  await page.goto(`${stack.origin}${options.path ?? "/"}`);
+  await page.goto(`${stack.origin}${options.path ?? '/'}`);
   return {
     page,
     context,

@@ -1,8 +1,8 @@
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { CLIENT_DIR } from "./paths.ts";
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { CLIENT_DIR } from './paths.ts';
 
 export interface ClientDist {
   dir: string;
@@ -17,10 +17,10 @@ const BUILD_WAIT_MS = 180_000;
 
 /** Builds the interface for `serviceOrigin` into a fresh temporary folder. */
 export async function buildClient(serviceOrigin: string): Promise<ClientDist> {
-  if (!existsSync(join(CLIENT_DIR, "node_modules"))) {
+  if (!existsSync(join(CLIENT_DIR, 'node_modules'))) {
     throw new Error(`client has no node_modules: run "npm ci" in ${CLIENT_DIR}`);
   }
-  const dir = mkdtempSync(join(tmpdir(), "quorvel-e2e-dist-"));
+  const dir = mkdtempSync(join(tmpdir(), 'quorvel-e2e-dist-'));
   const deadline = Date.now() + BUILD_WAIT_MS;
   for (;;) {
     const { code, output } = await runBuild(dir, serviceOrigin);
@@ -34,16 +34,16 @@ export async function buildClient(serviceOrigin: string): Promise<ClientDist> {
 }
 
 async function runBuild(outDir: string, serviceOrigin: string): Promise<{ code: number | null; output: string }> {
-  const child = spawn("npm", ["run", "build", "--", "--outDir", outDir, "--emptyOutDir"], {
+  const child = spawn('npm', ['run', 'build', '--', '--outDir', outDir, '--emptyOutDir'], {
     cwd: CLIENT_DIR,
     // The fixture pages (client/fixtures) exist only in this build.
-    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin, QUORVEL_E2E_FIXTURES: "1" },
-    stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, QUORVEL_SERVICE_ORIGIN: serviceOrigin, QUORVEL_E2E_FIXTURES: '1' },
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
-  let output = "";
-  child.stdout.on("data", (chunk: Buffer) => (output += chunk.toString()));
-  child.stderr.on("data", (chunk: Buffer) => (output += chunk.toString()));
-  const code = await new Promise<number | null>((resolve) => child.once("exit", resolve));
+  let output = '';
+  child.stdout.on('data', (chunk: Buffer) => (output += chunk.toString()));
+  child.stderr.on('data', (chunk: Buffer) => (output += chunk.toString()));
+  const code = await new Promise<number | null>((resolve) => child.once('exit', resolve));
   return { code, output };
 }
 
@@ -52,10 +52,10 @@ async function runBuild(outDir: string, serviceOrigin: string): Promise<{ code: 
  * the tests run; the origin is compiled into its scripts.
  */
 export function usePrebuiltClient(dir: string, serviceOrigin: string): ClientDist {
-  if (!existsSync(join(dir, "index.html"))) throw new Error(`${dir} holds no index.html`);
-  const assets = join(dir, "assets");
-  const scripts = existsSync(assets) ? readdirSync(assets).filter((name) => name.endsWith(".js")) : [];
-  const mentions = scripts.some((name) => readFileSync(join(assets, name), "utf8").includes(serviceOrigin));
+  if (!existsSync(join(dir, 'index.html'))) throw new Error(`${dir} holds no index.html`);
+  const assets = join(dir, 'assets');
+  const scripts = existsSync(assets) ? readdirSync(assets).filter((name) => name.endsWith('.js')) : [];
+  const mentions = scripts.some((name) => readFileSync(join(assets, name), 'utf8').includes(serviceOrigin));
   if (!mentions) {
     throw new Error(
       `${dir} was not built for ${serviceOrigin}; set E2E_SERVICE_ORIGIN to the origin it was built with, or unset E2E_CLIENT_DIST`,

@@ -11,40 +11,43 @@
 //   permissionAnswer: "granted" | "denied"   what request_notification_permission answers
 //   update: { version, date?, body? } | null   what check_update offers (each check hands out a
 //                                 new handle); null or absent: the running version is current
-//   answers: { [command]: {value} | {error} }  fixed answers that replace the built-in ones
+//   answers: { [command]: {value} | {error, code?} }  fixed answers that replace the built-in ones
+//                                 (code: one of the host's error codes, "failed" when absent)
 // }
-// Page-side handle: window.__fakeHost = { calls, vault(), setAnswer(command, answer), emit(name, payload) }.
+// Failures carry the host's stable error code beside the text, as the relay sends them.
+// Page-side handle: window.__fakeHost = { calls, grants(), vault(), setAnswer(command, answer), emit(name, payload) };
+// grants() maps each command the fake knows to the windows allowed to call it.
 
-/* exported installQuorvelFakeHost */
+// eslint-disable-next-line @typescript-eslint/no-unused-vars -- called by the script fake-host.ts builds around this source
 function installQuorvelFakeHost(config) {
-  "use strict";
+  'use strict';
 
   const MAIN_ONLY = [
-    "read_session",
-    "write_session",
-    "delete_session",
-    "schedule_focus",
-    "set_focus_widget",
-    "restart_app",
-    "check_update",
-    "install_update",
-    "release_update",
-    "open_external",
-    "notification_permission",
-    "request_notification_permission",
-    "show_notification",
+    'read_session',
+    'write_session',
+    'delete_session',
+    'schedule_focus',
+    'set_focus_widget',
+    'restart_app',
+    'check_update',
+    'install_update',
+    'release_update',
+    'open_external',
+    'notification_permission',
+    'request_notification_permission',
+    'show_notification',
   ];
   const GRANTS = {
-    main: new Set([...MAIN_ONLY, "app_info", "window_state"]),
-    focus: new Set(["focus_widget_action", "start_window_drag", "app_info", "window_state"]),
+    main: new Set([...MAIN_ONLY, 'app_info', 'window_state']),
+    focus: new Set(['focus_widget_action', 'start_window_drag', 'app_info', 'window_state']),
   };
   // Commands whose host handlers come with later work.
   const NOT_AVAILABLE = new Set([]);
-  const FOCUS_ACTIONS = new Set(["open", "seal", "abort", "hide"]);
+  const FOCUS_ACTIONS = new Set(['open', 'seal', 'abort', 'hide']);
   const DAY_MS = 86400000;
 
   // The vault outlives a reload of the tab (not a new browser context).
-  const VAULT_KEY = "__quorvelFakeVault";
+  const VAULT_KEY = '__quorvelFakeVault';
   function loadVault() {
     try {
       const kept = window.sessionStorage.getItem(VAULT_KEY);
@@ -65,7 +68,7 @@ function installQuorvelFakeHost(config) {
 
   const state = {
     sessionText: loadVault(),
-    notificationPermission: config.notificationPermission || "default",
+    notificationPermission: config.notificationPermission || 'default',
     answers: Object.assign({}, config.answers),
     // Handles of offered updates not yet released.
     updates: new Set(),
@@ -73,8 +76,8 @@ function installQuorvelFakeHost(config) {
   };
   const calls = [];
 
-  function fail(message) {
-    throw new Error(message);
+  function fail(code, message) {
+    throw Object.assign(new Error(message), { code });
   }
 
   // The host's rule: https, or http on localhost; never a user name or password.
@@ -86,14 +89,14 @@ function installQuorvelFakeHost(config) {
       return false;
     }
     if (url.username || url.password) return false;
-    return url.protocol === "https:" || (url.protocol === "http:" && url.hostname === "localhost");
+    return url.protocol === 'https:' || (url.protocol === 'http:' && url.hostname === 'localhost');
   }
 
   const handlers = {
     read_session: () => state.sessionText,
     write_session: (args) => {
-      if (typeof args.value !== "string") fail("Malformed request");
-      if (new TextEncoder().encode(args.value).length > 16384) fail("Session too large");
+      if (typeof args.value !== 'string') fail('invalid_arguments', 'Invalid arguments');
+      if (new TextEncoder().encode(args.value).length > 16384) fail('invalid_arguments', 'Session too large');
       keepVault(args.value);
       return null;
     },
@@ -109,85 +112,86 @@ function installQuorvelFakeHost(config) {
       return {
         handle,
         version: config.update.version,
-        currentVersion: "1.0.11",
-        date: config.update.date || "2026-01-15T12:00:00Z",
-        body: config.update.body || "",
+        currentVersion: '1.0.11',
+        date: config.update.date || '2026-01-15T12:00:00Z',
+        body: config.update.body || '',
       };
     },
     install_update: (args) => {
-      if (!state.updates.has(args.handle)) fail("Unknown update");
+      if (!state.updates.has(args.handle)) fail('failed', 'Unknown update');
       return null;
     },
     release_update: (args) => {
-      if (!state.updates.delete(args.handle)) fail("Unknown update");
+      if (!state.updates.delete(args.handle)) fail('failed', 'Unknown update');
       return null;
     },
     // The host's rules for the alert deadline; the calls themselves are what tests read.
     schedule_focus: (args) => {
       if (args.deadline === null) return null;
-      if (!Number.isInteger(args.deadline)) fail("Malformed request");
+      if (!Number.isInteger(args.deadline)) fail('invalid_arguments', 'Invalid deadline');
       const ahead = args.deadline - Date.now();
-      if (ahead <= 0 || ahead > DAY_MS) fail("Invalid deadline");
+      if (ahead <= 0 || ahead > DAY_MS) fail('invalid_arguments', 'Invalid deadline');
       return null;
     },
     set_focus_widget: (args) => {
-      if (typeof args.active !== "boolean") fail("Malformed request");
+      if (typeof args.active !== 'boolean') fail('invalid_arguments', 'Invalid arguments');
       return null;
     },
     focus_widget_action: (args) => {
-      if (typeof args.action !== "string") fail("Malformed request");
-      if (!FOCUS_ACTIONS.has(args.action)) fail("Unknown action");
+      if (!FOCUS_ACTIONS.has(args.action)) fail('invalid_arguments', 'Unknown action');
       return null;
     },
     start_window_drag: () => null,
     open_external: (args) => {
-      if (typeof args.url !== "string" || !isOpenableLink(args.url)) fail("Invalid external link");
+      if (typeof args.url !== 'string' || !isOpenableLink(args.url)) {
+        fail('invalid_arguments', 'Invalid external link');
+      }
       return null;
     },
     notification_permission: () => state.notificationPermission,
     request_notification_permission: () => {
-      state.notificationPermission = config.permissionAnswer || "granted";
+      state.notificationPermission = config.permissionAnswer || 'granted';
       return state.notificationPermission;
     },
     show_notification: () => {
-      if (state.notificationPermission !== "granted") fail("Notifications are not permitted");
+      if (state.notificationPermission !== 'granted') fail('denied', 'Notifications are not permitted');
       return null;
     },
-    app_info: () => ({ name: "Quorvel", version: "1.0.11" }),
+    app_info: () => ({ name: 'Quorvel', version: '1.0.11' }),
     window_state: () => ({
       focused: document.hasFocus(),
-      visible: document.visibilityState === "visible",
+      visible: document.visibilityState === 'visible',
       width: window.innerWidth,
       height: window.innerHeight,
     }),
   };
 
   function answer(command, args) {
-    const label = window.__QUORVEL_WINDOW__ === "focus" ? "focus" : "main";
+    const label = window.__QUORVEL_WINDOW__ === 'focus' ? 'focus' : 'main';
     const known = command in handlers || NOT_AVAILABLE.has(command);
-    if (!known) fail("Unknown command");
-    if (!GRANTS[label].has(command)) fail("Not permitted");
+    if (!known) fail('unknown_command', 'Unknown command');
+    if (!GRANTS[label].has(command)) fail('denied', 'Not permitted');
     const fixed = state.answers[command];
     if (fixed) {
-      if ("error" in fixed) fail(fixed.error);
+      if ('error' in fixed) fail(fixed.code || 'failed', fixed.error);
       return fixed.value;
     }
-    if (NOT_AVAILABLE.has(command)) fail("Not available");
+    if (NOT_AVAILABLE.has(command)) fail('not_available', 'Not available');
     return handlers[command](args);
   }
 
   function isCall(data) {
     return (
-      typeof data === "object" &&
+      typeof data === 'object' &&
       data !== null &&
-      data.quorvel === "call" &&
-      typeof data.id === "number" &&
-      typeof data.command === "string" &&
-      (data.args === undefined || (typeof data.args === "object" && data.args !== null && !Array.isArray(data.args)))
+      data.quorvel === 'call' &&
+      typeof data.id === 'number' &&
+      typeof data.command === 'string' &&
+      (data.args === undefined || (typeof data.args === 'object' && data.args !== null && !Array.isArray(data.args)))
     );
   }
 
-  window.addEventListener("message", (event) => {
+  window.addEventListener('message', (event) => {
     if (event.source !== window || !isCall(event.data)) return;
     const { id, command } = event.data;
     const args = event.data.args || {};
@@ -196,9 +200,10 @@ function installQuorvelFakeHost(config) {
     try {
       // The real relay hands over JSON text that it parses, so nothing but JSON values crosses.
       const value = JSON.parse(JSON.stringify(answer(command, args) ?? null));
-      reply = { quorvel: "reply", id, ok: true, value };
+      reply = { quorvel: 'reply', id, ok: true, value };
     } catch (error) {
-      reply = { quorvel: "reply", id, ok: false, error: String(error && error.message ? error.message : error) };
+      const message = String(error && error.message ? error.message : error);
+      reply = { quorvel: 'reply', id, ok: false, error: message, code: (error && error.code) || 'internal' };
     }
     // The host answers asynchronously; so does the fake.
     setTimeout(() => window.postMessage(reply, window.location.origin), 0);
@@ -207,13 +212,19 @@ function installQuorvelFakeHost(config) {
   window.__QUORVEL_TEST_HOST__ = true;
   window.__fakeHost = {
     calls,
+    grants() {
+      const known = [...Object.keys(handlers), ...NOT_AVAILABLE];
+      return Object.fromEntries(
+        known.map((command) => [command, Object.keys(GRANTS).filter((label) => GRANTS[label].has(command))]),
+      );
+    },
     vault: () => state.sessionText,
     setAnswer(command, fixed) {
-      if (fixed === null) delete state.answers[command];
+      if (fixed === null) Reflect.deleteProperty(state.answers, command);
       else state.answers[command] = fixed;
     },
     emit(name, payload) {
-      window.postMessage({ quorvel: "event", name, payload }, window.location.origin);
+      window.postMessage({ quorvel: 'event', name, payload }, window.location.origin);
     },
   };
 }

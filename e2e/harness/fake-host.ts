@@ -1,18 +1,19 @@
-import { readFileSync } from "node:fs";
-import type { BrowserContext, Page } from "@playwright/test";
+import { readFileSync } from 'node:fs';
+import type { BrowserContext, Page } from '@playwright/test';
 
 export interface FakeSession {
   token: string;
   user: { user_id: string; email: string; name: string };
 }
 
-export type FixedAnswer = { value: unknown } | { error: string };
+/** A fixed reply; `code` is one of the host's error codes ("failed" when absent). */
+export type FixedAnswer = { value: unknown } | { error: string; code?: string };
 
 export interface FakeHostConfig {
   /** Stored session; null or absent means signed out. */
   session?: FakeSession | null;
-  notificationPermission?: "granted" | "denied" | "default";
-  permissionAnswer?: "granted" | "denied";
+  notificationPermission?: 'granted' | 'denied' | 'default';
+  permissionAnswer?: 'granted' | 'denied';
   answers?: Record<string, FixedAnswer>;
   /** What check_update offers; null or absent means the running version is current. */
   update?: { version: string; date?: string; body?: string } | null;
@@ -24,11 +25,11 @@ export interface HostCall {
 }
 
 export const DEMO_SESSION: FakeSession = {
-  token: "e2e-token",
-  user: { user_id: "u-e2e-1", email: "ana.souza@example.com", name: "Ana Souza" },
+  token: 'e2e-token',
+  user: { user_id: 'u-e2e-1', email: 'ana.souza@example.com', name: 'Ana Souza' },
 };
 
-const SOURCE = readFileSync(new URL("./fake-host.browser.js", import.meta.url), "utf8");
+const SOURCE = readFileSync(new URL('./fake-host.browser.js', import.meta.url), 'utf8');
 
 /** Installs the fake host in every document the context opens. */
 export async function installFakeHost(context: BrowserContext, config: FakeHostConfig): Promise<void> {
@@ -42,13 +43,13 @@ export class FakeHostHandle {
   constructor(private readonly page: Page) {}
 
   async calls(command?: string): Promise<HostCall[]> {
-    const all = await this.page.evaluate("window.__fakeHost.calls.slice()");
+    const all = await this.page.evaluate('window.__fakeHost.calls.slice()');
     return (all as HostCall[]).filter((call) => command === undefined || call.command === command);
   }
 
   /** The session text the fake vault holds now, or null. */
   async vault(): Promise<string | null> {
-    return (await this.page.evaluate("window.__fakeHost.vault()")) as string | null;
+    return (await this.page.evaluate('window.__fakeHost.vault()')) as string | null;
   }
 
   async setAnswer(command: string, answer: FixedAnswer | null): Promise<void> {

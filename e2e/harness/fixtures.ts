@@ -1,7 +1,7 @@
-import { expect, test as base } from "@playwright/test";
-import { type AppPage, type OpenOptions, openApp } from "./app.ts";
-import type { DemoService } from "./service.ts";
-import { type Stack, startStack } from "./stack.ts";
+import { expect, test as base } from '@playwright/test';
+import { type AppPage, type OpenOptions, openApp } from './app.ts';
+import type { DemoService } from './service.ts';
+import { type Stack, startStack } from './stack.ts';
 
 interface WorkerFixtures {
   /** This worker's demo service, built interface and its server. */
@@ -30,7 +30,7 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
       }
     },
     // Building the interface takes a while on a busy machine, longer while another worker builds.
-    { scope: "worker", timeout: 300_000 },
+    { scope: 'worker', timeout: 300_000 },
   ],
 
   service: async ({ stack }, use) => {
@@ -41,13 +41,13 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
   openApp: async ({ page, stack, service: _fresh }, use) => {
     let opened: AppPage | undefined;
     await use(async (options) => {
-      if (opened) throw new Error("openApp opens the one page of a test; call it once");
+      if (opened) throw new Error('openApp opens the one page of a test; call it once');
       opened = await openApp(page, stack, options);
       return opened;
     });
     if (!opened) return;
-    expect(opened.trouble.cspViolations, "content policy violations").toEqual([]);
-    expect(opened.trouble.pageErrors, "uncaught page errors").toEqual([]);
+    expect(opened.trouble.cspViolations, 'content policy violations').toEqual([]);
+    expect(opened.trouble.pageErrors, 'uncaught page errors').toEqual([]);
   },
 });
 

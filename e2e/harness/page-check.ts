@@ -1,9 +1,9 @@
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { AxeBuilder } from "@axe-core/playwright";
-import { expect, type Page, test } from "@playwright/test";
-import { type AppPage, PHONE, WIDE } from "./app.ts";
-import { PAGES_DIR } from "./paths.ts";
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { AxeBuilder } from '@axe-core/playwright';
+import { expect, type Page, test } from '@playwright/test';
+import { type AppPage, PHONE, WIDE } from './app.ts';
+import { PAGES_DIR } from './paths.ts';
 
 export interface CheckSize {
   /** Names the screenshot: <page>-<size>.png. */
@@ -14,8 +14,8 @@ export interface CheckSize {
 
 /** The main window at its default size, and a phone held upright. */
 export const CHECK_SIZES: readonly CheckSize[] = [
-  { name: "wide", ...WIDE },
-  { name: "narrow", ...PHONE },
+  { name: 'wide', ...WIDE },
+  { name: 'narrow', ...PHONE },
 ];
 
 export interface PageCheckOptions {
@@ -34,7 +34,7 @@ export interface AxeFinding {
   summaries: string[];
 }
 
-const BLOCKING_IMPACTS = new Set(["serious", "critical"]);
+const BLOCKING_IMPACTS = new Set(['serious', 'critical']);
 
 /**
  * The check every page passes, run at the end of its test. At each size it
@@ -57,15 +57,17 @@ export async function checkPage(app: AppPage, name: string, options: PageCheckOp
 
     findings[size.name] = await axeFindings(page);
     for (const finding of findings[size.name]!) {
-      if (!BLOCKING_IMPACTS.has(finding.impact ?? "")) continue;
-      failures.push(`${size.name}: axe ${finding.impact} ${finding.id} (${finding.help}) at ${finding.targets.join(", ")}`);
+      if (!BLOCKING_IMPACTS.has(finding.impact ?? '')) continue;
+      failures.push(
+        `${size.name}: axe ${finding.impact} ${finding.id} (${finding.help}) at ${finding.targets.join(', ')}`,
+      );
     }
     for (const covered of await coveredControls(page)) failures.push(`${size.name}: ${covered}`);
   }
 
   const report = `${JSON.stringify(findings, null, 2)}\n`;
   writeFileSync(join(PAGES_DIR, `${name}-axe.json`), report);
-  await test.info().attach(`${name}-axe.json`, { body: report, contentType: "application/json" });
+  await test.info().attach(`${name}-axe.json`, { body: report, contentType: 'application/json' });
 
   failures.push(
     ...trouble.pageErrors.map((text) => `uncaught error: ${text}`),
@@ -97,8 +99,8 @@ async function axeFindings(page: Page): Promise<AxeFinding[]> {
     id: violation.id,
     impact: violation.impact ?? null,
     help: violation.help,
-    targets: violation.nodes.map((node) => node.target.map(String).join(" >> ")),
-    summaries: violation.nodes.map((node) => node.failureSummary ?? ""),
+    targets: violation.nodes.map((node) => node.target.map(String).join(' >> ')),
+    summaries: violation.nodes.map((node) => node.failureSummary ?? ''),
   }));
 }
 
@@ -109,17 +111,17 @@ async function axeFindings(page: Page): Promise<AxeFinding[]> {
  */
 async function coveredControls(page: Page): Promise<string[]> {
   const found: string[] = [];
-  for (const position of ["top", "end"] as const) {
+  for (const position of ['top', 'end'] as const) {
     const moved = await page.evaluate((where) => {
       const scroller = document.scrollingElement ?? document.documentElement;
       const before = scroller.scrollTop;
-      scroller.scrollTop = where === "top" ? 0 : scroller.scrollHeight;
+      scroller.scrollTop = where === 'top' ? 0 : scroller.scrollHeight;
       return scroller.scrollTop !== before;
     }, position);
-    if (position === "end" && !moved) break;
+    if (position === 'end' && !moved) break;
     await settle(page);
     const covered = await page.evaluate(findCoveredControls);
-    found.push(...covered.map((text) => (position === "end" ? `${text} (scrolled to the end)` : text)));
+    found.push(...covered.map((text) => (position === 'end' ? `${text} (scrolled to the end)` : text)));
   }
   await page.evaluate(() => (document.scrollingElement ?? document.documentElement).scrollTo(0, 0));
   return found;
@@ -128,28 +130,28 @@ async function coveredControls(page: Page): Promise<string[]> {
 /** Runs in the page: hit-tests each visible control at its centre and halfway to each side. */
 function findCoveredControls(): string[] {
   const CONTROLS = [
-    "a[href]",
-    "button",
-    "input:not([type=hidden])",
-    "select",
-    "textarea",
-    "summary",
-    "[role=button]",
-    "[role=link]",
-    "[role=checkbox]",
-    "[role=radio]",
-    "[role=switch]",
-    "[role=tab]",
-    "[role=menuitem]",
-    "[role=option]",
+    'a[href]',
+    'button',
+    'input:not([type=hidden])',
+    'select',
+    'textarea',
+    'summary',
+    '[role=button]',
+    '[role=link]',
+    '[role=checkbox]',
+    '[role=radio]',
+    '[role=switch]',
+    '[role=tab]',
+    '[role=menuitem]',
+    '[role=option]',
     "[tabindex]:not([tabindex='-1'])",
-  ].join(", ");
+  ].join(', ');
 
   const describe = (el: Element): string => {
-    const id = el.id ? `#${el.id}` : "";
-    const classes = [...el.classList].map((c) => `.${c}`).join("");
-    const text = (el.getAttribute("aria-label") ?? el.textContent ?? "").replace(/\s+/g, " ").trim().slice(0, 50);
-    return `<${el.tagName.toLowerCase()}${id}${classes}>${text ? ` "${text}"` : ""}`;
+    const id = el.id ? `#${el.id}` : '';
+    const classes = [...el.classList].map((c) => `.${c}`).join('');
+    const text = (el.getAttribute('aria-label') ?? el.textContent ?? '').replace(/\s+/g, ' ').trim().slice(0, 50);
+    return `<${el.tagName.toLowerCase()}${id}${classes}>${text ? ` "${text}"` : ''}`;
   };
 
   // The centre and a point halfway to each side: something covering half a control counts too.
@@ -163,7 +165,7 @@ function findCoveredControls(): string[] {
   const reaches = (control: Element, hit: Element | null): boolean => {
     if (!hit || hit === control || control.contains(hit)) return true;
     // A click on an input's own label reaches the input.
-    const labels = "labels" in control ? (control as HTMLInputElement).labels : null;
+    const labels = 'labels' in control ? (control as HTMLInputElement).labels : null;
     return Boolean(labels && [...labels].some((label) => label.contains(hit)));
   };
 
@@ -171,7 +173,7 @@ function findCoveredControls(): string[] {
   for (const control of document.querySelectorAll(CONTROLS)) {
     if (!control.checkVisibility({ visibilityProperty: true })) continue;
     // Not meant to take clicks at all.
-    if (getComputedStyle(control).pointerEvents === "none") continue;
+    if (getComputedStyle(control).pointerEvents === 'none') continue;
     // A link that wraps has a box per line; each is tested.
     check: for (const box of control.getClientRects()) {
       // Visually hidden controls (kept for screen readers) are a pixel or less.

@@ -1,8 +1,8 @@
-import { type ChildProcess, spawn } from "node:child_process";
-import { existsSync } from "node:fs";
-import { join } from "node:path";
-import { SERVICE_DIR } from "./paths.ts";
-import { TIME_ZONE } from "./time-zone.ts";
+import { type ChildProcess, spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { SERVICE_DIR } from './paths.ts';
+import { TIME_ZONE } from './time-zone.ts';
 
 const START_TIMEOUT_MS = 30_000;
 
@@ -29,11 +29,11 @@ export interface LatencyRule {
 export class DemoService {
   #child: ChildProcess | undefined;
   #port = 0;
-  #log = "";
+  #log = '';
 
   /** Origin the interface must be built for, e.g. http://127.0.0.1:40123. */
   get origin(): string {
-    if (this.#port === 0) throw new Error("demo service not started");
+    if (this.#port === 0) throw new Error('demo service not started');
     return `http://127.0.0.1:${this.#port}`;
   }
 
@@ -47,40 +47,40 @@ export class DemoService {
 
   /** Starts on `port`, or on a free port when 0, and waits for the listening line. */
   async start(port = this.#port): Promise<void> {
-    if (this.#child) throw new Error("demo service already running");
-    if (!existsSync(join(SERVICE_DIR, "node_modules"))) {
+    if (this.#child) throw new Error('demo service already running');
+    if (!existsSync(join(SERVICE_DIR, 'node_modules'))) {
       throw new Error(`demo-service has no node_modules: run "npm ci" in ${SERVICE_DIR}`);
     }
-    const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts", "--test", "--port", String(port)], {
+    const child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts', '--test', '--port', String(port)], {
       cwd: SERVICE_DIR,
       // The same time zone as the pages under test.
       env: { ...process.env, TZ: TIME_ZONE },
-      stdio: ["ignore", "pipe", "pipe"],
+      stdio: ['ignore', 'pipe', 'pipe'],
     });
     this.#child = child;
     // A worker that ends without tearing down leaves no service behind.
-    const killOnExit = () => child.kill("SIGKILL");
-    process.once("exit", killOnExit);
-    child.once("exit", () => process.off("exit", killOnExit));
-    this.#log = "";
-    child.stdout!.setEncoding("utf8");
-    child.stderr!.setEncoding("utf8");
-    child.stderr!.on("data", (chunk: string) => (this.#log += chunk));
+    const killOnExit = () => child.kill('SIGKILL');
+    process.once('exit', killOnExit);
+    child.once('exit', () => process.off('exit', killOnExit));
+    this.#log = '';
+    child.stdout!.setEncoding('utf8');
+    child.stderr!.setEncoding('utf8');
+    child.stderr!.on('data', (chunk: string) => (this.#log += chunk));
 
     this.#port = await new Promise<number>((resolve, reject) => {
-      let stdout = "";
+      let stdout = '';
       let listening = false;
       const timer = setTimeout(() => {
-        child.kill("SIGKILL");
+        child.kill('SIGKILL');
         reject(new Error(`demo service did not start in time\n${stdout}${this.#log}`));
       }, START_TIMEOUT_MS);
-      child.once("exit", (code) => {
+      child.once('exit', (code) => {
         if (this.#child === child) this.#child = undefined;
         if (listening) return;
         clearTimeout(timer);
         reject(new Error(`demo service exited with ${code} before listening\n${stdout}${this.#log}`));
       });
-      child.stdout!.on("data", (chunk: string) => {
+      child.stdout!.on('data', (chunk: string) => {
         stdout += chunk;
         const match = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/m.exec(stdout);
         if (match && !listening) {
@@ -95,9 +95,9 @@ export class DemoService {
   async stop(): Promise<void> {
     const child = this.#child;
     if (!child) return;
-    const exited = new Promise<void>((resolve) => child.once("exit", () => resolve()));
-    child.kill("SIGTERM");
-    const timer = setTimeout(() => child.kill("SIGKILL"), 5_000);
+    const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
+    child.kill('SIGTERM');
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
     await exited;
     clearTimeout(timer);
     this.#child = undefined;
@@ -106,52 +106,55 @@ export class DemoService {
   /** Back to the seed state with no injected faults; starts the service again if a test stopped it. */
   async reset(): Promise<void> {
     if (!this.running) await this.start();
-    await this.#control("reset");
+    await this.#control('reset');
   }
 
   async setConfig(config: { signup_enabled?: boolean }): Promise<void> {
-    await this.#control("config", config);
+    await this.#control('config', config);
   }
 
   async fail(rule: FailureRule): Promise<void> {
-    await this.#control("fail", rule);
+    await this.#control('fail', rule);
   }
 
   async delay(rule: LatencyRule): Promise<void> {
-    await this.#control("latency", rule);
+    await this.#control('latency', rule);
   }
 
   /** Makes a session the interface already holds (the fake vault's) valid on the service. */
-  async registerSession(session: { token: string; user: { user_id: string; email: string; name: string } }): Promise<void> {
-    await this.#control("sessions", { token: session.token, ...session.user });
+  async registerSession(session: {
+    token: string;
+    user: { user_id: string; email: string; name: string };
+  }): Promise<void> {
+    await this.#control('sessions', { token: session.token, ...session.user });
   }
 
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
-    await this.#control("events/push", event);
+    await this.#control('events/push', event);
   }
 
   /** Sends `raw` as a stream message exactly as given, valid JSON or not. */
   async pushRaw(raw: string): Promise<void> {
-    await this.#control("events/push", { raw });
+    await this.#control('events/push', { raw });
   }
 
   async streamStatus(state: string): Promise<void> {
-    await this.#control("events/status", { state });
+    await this.#control('events/status', { state });
   }
 
   /** Open streams stay open but carry nothing for `ms`. */
   async silenceStreams(ms: number): Promise<void> {
-    await this.#control("events/silence", { ms });
+    await this.#control('events/silence', { ms });
   }
 
   /** New stream connections are refused for `ms`. */
   async refuseStreams(ms: number): Promise<void> {
-    await this.#control("events/refuse", { ms });
+    await this.#control('events/refuse', { ms });
   }
 
   async dropStreams(): Promise<void> {
-    await this.#control("events/drop");
+    await this.#control('events/drop');
   }
 
   /** The open events streams (user ids, one per stream) and how many were served since the last reset. */
@@ -163,8 +166,8 @@ export class DemoService {
 
   async #control(name: string, body: object = {}): Promise<void> {
     const res = await fetch(`${this.origin}/__test/${name}`, {
-      method: "POST",
-      headers: { "content-type": "application/json" },
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
       body: JSON.stringify(body),
     });
     if (!res.ok) throw new Error(`/__test/${name} answered ${res.status}: ${await res.text()}`);

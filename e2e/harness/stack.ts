@@ -1,9 +1,9 @@
-import { mkdirSync, readFileSync, rmSync } from "node:fs";
-import { join } from "node:path";
-import { buildClient, type ClientDist, usePrebuiltClient } from "./client-build.ts";
-import { OUT_DIR } from "./paths.ts";
-import { DemoService } from "./service.ts";
-import { type StaticServer, startStaticServer } from "./static-server.ts";
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { buildClient, type ClientDist, usePrebuiltClient } from './client-build.ts';
+import { OUT_DIR } from './paths.ts';
+import { DemoService } from './service.ts';
+import { type StaticServer, startStaticServer } from './static-server.ts';
 
 export interface BuildInfo {
   version: string;
@@ -40,7 +40,7 @@ export async function startStack(): Promise<Stack> {
   mkdirSync(OUT_DIR, { recursive: true });
   const service = new DemoService();
   const prebuilt = process.env.E2E_CLIENT_DIST;
-  const wanted = prebuilt ? new URL(process.env.E2E_SERVICE_ORIGIN || "http://127.0.0.1:8787") : undefined;
+  const wanted = prebuilt ? new URL(process.env.E2E_SERVICE_ORIGIN || 'http://127.0.0.1:8787') : undefined;
   await service.start(wanted ? Number(wanted.port) : 0);
 
   let dist: ClientDist | undefined;
@@ -53,7 +53,7 @@ export async function startStack(): Promise<Stack> {
       `service ${service.origin}, interface ${server.origin} ` +
         `(${dist.built ? `built in ${Date.now() - started} ms` : `prebuilt in ${dist.dir}`})`,
     );
-    const buildInfo = JSON.parse(readFileSync(join(dist.dir, "build.json"), "utf8")) as BuildInfo;
+    const buildInfo = JSON.parse(readFileSync(join(dist.dir, 'build.json'), 'utf8')) as BuildInfo;
     const [builtDist, runningServer] = [dist, server];
     return {
       service,

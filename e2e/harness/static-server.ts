@@ -1,25 +1,25 @@
-import { randomInt } from "node:crypto";
-import { readFile, stat } from "node:fs/promises";
-import { createServer, type Server } from "node:http";
-import type { AddressInfo } from "node:net";
-import { extname, join, resolve, sep } from "node:path";
+import { randomInt } from 'node:crypto';
+import { readFile, stat } from 'node:fs/promises';
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { extname, join, resolve, sep } from 'node:path';
 
 const CONTENT_TYPES: Record<string, string> = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".mjs": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".svg": "image/svg+xml",
-  ".png": "image/png",
-  ".jpg": "image/jpeg",
-  ".ico": "image/x-icon",
-  ".woff": "font/woff",
-  ".woff2": "font/woff2",
-  ".ttf": "font/ttf",
-  ".webmanifest": "application/manifest+json",
-  ".txt": "text/plain; charset=utf-8",
-  ".wasm": "application/wasm",
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.ico': 'image/x-icon',
+  '.woff': 'font/woff',
+  '.woff2': 'font/woff2',
+  '.ttf': 'font/ttf',
+  '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain; charset=utf-8',
+  '.wasm': 'application/wasm',
 };
 
 async function isFile(path: string): Promise<boolean> {
@@ -39,7 +39,7 @@ function decodePath(raw: string): string {
       try {
         return decodeURIComponent(escape);
       } catch {
-        return "\uFFFD";
+        return '\uFFFD';
       }
     });
   }
@@ -51,9 +51,9 @@ function decodePath(raw: string): string {
  * start page. Returns the file's path inside `root`.
  */
 export async function resolveAsset(root: string, urlPath: string): Promise<string> {
-  let name = urlPath.endsWith("/") ? urlPath.slice(0, -1) : urlPath;
-  name = decodePath(name).replace(/^\//, "");
-  if (name === "") name = "index.html";
+  let name = urlPath.endsWith('/') ? urlPath.slice(0, -1) : urlPath;
+  name = decodePath(name).replace(/^\//, '');
+  if (name === '') name = 'index.html';
   const base = resolve(root);
   for (const candidate of [name, `${name}.html`, `${name}/index.html`]) {
     const full = resolve(base, candidate);
@@ -61,7 +61,7 @@ export async function resolveAsset(root: string, urlPath: string): Promise<strin
     if (!full.startsWith(base + sep)) continue;
     if (await isFile(full)) return full;
   }
-  return join(base, "index.html");
+  return join(base, 'index.html');
 }
 
 export interface PolicyOptions {
@@ -73,18 +73,18 @@ export interface PolicyOptions {
 export function contentPolicy(serviceOrigin: string, scriptNonces: string[], styleNonces: string[]): string {
   const withNonces = (sources: string[], nonces: string[]) => [...sources, ...nonces.map((n) => `'nonce-${n}'`)];
   const directives: Array<[string, string[]]> = [
-    ["default-src", ["'self'"]],
-    ["script-src", withNonces(["'self'"], scriptNonces)],
-    ["style-src", withNonces(["'self'", "'unsafe-inline'"], styleNonces)],
-    ["img-src", ["'self'", "data:", "blob:", "https:"]],
-    ["font-src", ["'self'", "data:"]],
-    ["connect-src", ["'self'", serviceOrigin]],
-    ["media-src", ["'self'", "blob:", serviceOrigin]],
-    ["frame-src", ["'self'", "about:"]],
-    ["object-src", ["'none'"]],
-    ["base-uri", ["'self'"]],
+    ['default-src', ["'self'"]],
+    ['script-src', withNonces(["'self'"], scriptNonces)],
+    ['style-src', withNonces(["'self'", "'unsafe-inline'"], styleNonces)],
+    ['img-src', ["'self'", 'data:', 'blob:', 'https:']],
+    ['font-src', ["'self'", 'data:']],
+    ['connect-src', ["'self'", serviceOrigin]],
+    ['media-src', ["'self'", 'blob:', serviceOrigin]],
+    ['frame-src', ["'self'", 'about:']],
+    ['object-src', ["'none'"]],
+    ['base-uri', ["'self'"]],
   ];
-  return directives.map(([name, sources]) => `${name} ${sources.join(" ")}`).join("; ");
+  return directives.map(([name, sources]) => `${name} ${sources.join(' ')}`).join('; ');
 }
 
 /** Replaces each placeholder with its own fresh decimal nonce. */
@@ -106,29 +106,33 @@ export async function startStaticServer(root: string, { serviceOrigin }: PolicyO
   const server: Server = createServer((request, response) => {
     void (async () => {
       try {
-        if (request.method !== "GET" && request.method !== "HEAD") {
+        if (request.method !== 'GET' && request.method !== 'HEAD') {
           response.writeHead(405).end();
           return;
         }
-        const path = (request.url ?? "/").split(/[?#]/, 1)[0]!;
+        const path = (request.url ?? '/').split(/[?#]/, 1)[0]!;
         const file = await resolveAsset(root, path);
-        const type = CONTENT_TYPES[extname(file).toLowerCase()] ?? "application/octet-stream";
-        const headers: Record<string, string> = { "content-type": type, "cache-control": "no-store" };
+        const type = CONTENT_TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream';
+        const headers: Record<string, string> = { 'content-type': type, 'cache-control': 'no-store' };
         let body: Buffer | string = await readFile(file);
-        if (file.endsWith(".html")) {
+        if (file.endsWith('.html')) {
           const scripts: string[] = [];
           const styles: string[] = [];
-          body = stampNonces(stampNonces(body.toString("utf8"), "__SCRIPT_NONCE__", scripts), "__STYLE_NONCE__", styles);
-          headers["content-security-policy"] = contentPolicy(serviceOrigin, scripts, styles);
+          body = stampNonces(
+            stampNonces(body.toString('utf8'), '__SCRIPT_NONCE__', scripts),
+            '__STYLE_NONCE__',
+            styles,
+          );
+          headers['content-security-policy'] = contentPolicy(serviceOrigin, scripts, styles);
         }
         response.writeHead(200, headers);
-        response.end(request.method === "HEAD" ? undefined : body);
+        response.end(request.method === 'HEAD' ? undefined : body);
       } catch (error) {
-        response.writeHead(500, { "content-type": "text/plain" }).end(String(error));
+        response.writeHead(500, { 'content-type': 'text/plain' }).end(String(error));
       }
     })();
   });
-  await new Promise<void>((resolveListen) => server.listen(0, "127.0.0.1", resolveListen));
+  await new Promise<void>((resolveListen) => server.listen(0, '127.0.0.1', resolveListen));
   const { port } = server.address() as AddressInfo;
   return {
     origin: `http://127.0.0.1:${port}`,

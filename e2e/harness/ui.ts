@@ -1,17 +1,17 @@
-import { expect, type Locator, type Page } from "@playwright/test";
-import type { BuildInfo } from "./stack.ts";
+import { expect, type Locator, type Page } from '@playwright/test';
+import type { BuildInfo } from './stack.ts';
 
-export const sideNav = (page: Page): Locator => page.getByRole("navigation", { name: "Navegação principal" });
-export const bottomNav = (page: Page): Locator => page.getByRole("navigation", { name: "Navegação inferior" });
-export const errorBanner = (page: Page): Locator => page.getByRole("alert");
-export const heading1 = (page: Page): Locator => page.locator("h1");
-export const versionFooter = (scope: Page | Locator): Locator => scope.getByLabel("Versão do aplicativo");
+export const sideNav = (page: Page): Locator => page.getByRole('navigation', { name: 'Navegação principal' });
+export const bottomNav = (page: Page): Locator => page.getByRole('navigation', { name: 'Navegação inferior' });
+export const errorBanner = (page: Page): Locator => page.getByRole('alert');
+export const heading1 = (page: Page): Locator => page.locator('h1');
+export const versionFooter = (scope: Page | Locator): Locator => scope.getByLabel('Versão do aplicativo');
 
 /** A navigation entry by its exact label, whether drawn as a link or a button. */
 export function navEntry(scope: Locator, label: string): Locator {
   return scope
-    .getByRole("link", { name: label, exact: true })
-    .or(scope.getByRole("button", { name: label, exact: true }));
+    .getByRole('link', { name: label, exact: true })
+    .or(scope.getByRole('button', { name: label, exact: true }));
 }
 
 /** The entries marked as the current page; check them with toHaveText([labels]). */
@@ -25,7 +25,9 @@ export async function expectHash(page: Page, hash: string): Promise<void> {
 /** The footer text the build should show: short revision, "Desktop" on Linux. */
 export function expectedVersionText(info: BuildInfo): string {
   const match = /^[0-9a-f]{40}/i.test(info.revision);
-  const revision = match ? info.revision.slice(0, 7) + (info.revision.endsWith("-local") ? " local" : "") : info.revision;
+  const revision = match
+    ? info.revision.slice(0, 7) + (info.revision.endsWith('-local') ? ' local' : '')
+    : info.revision;
   return `v${info.version} · ${revision} · Desktop`;
 }
 
@@ -37,39 +39,39 @@ export async function lookOf(entry: Locator): Promise<string> {
   });
 }
 
-export const SIGN_IN_HEADING = "Aprenda um pouco. Avance todos os dias.";
-export const RESTORE_FAILED = "Não foi possível restaurar sua sessão. Entre novamente.";
+export const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
+export const RESTORE_FAILED = 'Não foi possível restaurar sua sessão. Entre novamente.';
 
-export const signInHeading = (page: Page): Locator => page.getByRole("heading", { name: SIGN_IN_HEADING, exact: true });
+export const signInHeading = (page: Page): Locator => page.getByRole('heading', { name: SIGN_IN_HEADING, exact: true });
 /** The sign-in form's fields, by their visible labels. */
-export const nameField = (page: Page): Locator => page.getByLabel("Nome", { exact: true });
-export const emailField = (page: Page): Locator => page.getByLabel("Email", { exact: true });
-export const passwordField = (page: Page): Locator => page.getByLabel("Senha", { exact: true });
-export const modeSwitch = (page: Page, label: "Entrar" | "Criar conta"): Locator =>
-  page.getByRole("radio", { name: label, exact: true });
-export const submitButton = (page: Page, label: "Entrar" | "Criar conta"): Locator =>
-  page.getByRole("button", { name: label, exact: true });
+export const nameField = (page: Page): Locator => page.getByLabel('Nome', { exact: true });
+export const emailField = (page: Page): Locator => page.getByLabel('Email', { exact: true });
+export const passwordField = (page: Page): Locator => page.getByLabel('Senha', { exact: true });
+export const modeSwitch = (page: Page, label: 'Entrar' | 'Criar conta'): Locator =>
+  page.getByRole('radio', { name: label, exact: true });
+export const submitButton = (page: Page, label: 'Entrar' | 'Criar conta'): Locator =>
+  page.getByRole('button', { name: label, exact: true });
 
 /** Fills the sign-in form and submits it. */
 export async function signIn(page: Page, email: string, password: string): Promise<void> {
   await emailField(page).fill(email);
   await passwordField(page).fill(password);
-  await submitButton(page, "Entrar").click();
+  await submitButton(page, 'Entrar').click();
 }
 
 /** Switches the form to sign-up, fills it and submits it. */
 export async function signUp(page: Page, name: string, email: string, password: string): Promise<void> {
-  await modeSwitch(page, "Criar conta").check();
+  await modeSwitch(page, 'Criar conta').check();
   await nameField(page).fill(name);
   await emailField(page).fill(email);
   await passwordField(page).fill(password);
-  await submitButton(page, "Criar conta").click();
+  await submitButton(page, 'Criar conta').click();
 }
 
 /** Waits until the page has had the service's public configuration answered. */
 export async function configAnswered(page: Page): Promise<void> {
   await page.waitForFunction(() =>
-    performance.getEntriesByType("resource").some((entry) => entry.name.endsWith("/api/v1/auth/config")),
+    performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/api/v1/auth/config')),
   );
   // The answer is read and drawn right after; one frame and a task are enough.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));

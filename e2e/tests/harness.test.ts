@@ -1,29 +1,32 @@
 // The harness stands in for the host; these checks keep it faithful to the host's rules.
-import { expect, test } from "../harness/fixtures.ts";
+import { expect, test } from '../harness/fixtures.ts';
 
-async function get(origin: string, path: string): Promise<{ status: number; type: string; policy: string; body: string }> {
+async function get(
+  origin: string,
+  path: string,
+): Promise<{ status: number; type: string; policy: string; body: string }> {
   const res = await fetch(`${origin}${path}`);
   return {
     status: res.status,
-    type: res.headers.get("content-type") ?? "",
-    policy: res.headers.get("content-security-policy") ?? "",
+    type: res.headers.get('content-type') ?? '',
+    policy: res.headers.get('content-security-policy') ?? '',
     body: await res.text(),
   };
 }
 
 function scriptNonces(policy: string): string[] {
-  const scriptSrc = policy.split(";").find((d) => d.trim().startsWith("script-src")) ?? "";
+  const scriptSrc = policy.split(';').find((d) => d.trim().startsWith('script-src')) ?? '';
   return [...scriptSrc.matchAll(/'nonce-(\d+)'/g)].map((m) => m[1]!);
 }
 
-test.describe("static server", () => {
-  test("serves the start page with one fresh script nonce matching its policy", async ({ stack }) => {
-    const first = await get(stack.origin, "/");
-    const second = await get(stack.origin, "/index.html");
+test.describe('static server', () => {
+  test('serves the start page with one fresh script nonce matching its policy', async ({ stack }) => {
+    const first = await get(stack.origin, '/');
+    const second = await get(stack.origin, '/index.html');
     for (const page of [first, second]) {
       expect(page.status).toBe(200);
       expect(page.type).toMatch(/^text\/html/);
-      expect(page.body, "placeholder stamped").not.toContain("__SCRIPT_NONCE__");
+      expect(page.body, 'placeholder stamped').not.toContain('__SCRIPT_NONCE__');
       const nonces = scriptNonces(page.policy);
       expect(nonces, page.policy).toHaveLength(1);
       expect(page.body, "the entry script carries the policy's nonce").toContain(`nonce="${nonces[0]}"`);
@@ -32,21 +35,21 @@ test.describe("static server", () => {
     expect(scriptNonces(first.policy)[0]).not.toBe(scriptNonces(second.policy)[0]);
   });
 
-  const paths: Array<[string, "start page" | "build.json"]> = [
-    ["/build.json", "build.json"],
-    ["/%62uild.json", "build.json"],
-    ["/build.json/", "build.json"],
-    ["/build.json?v=2", "build.json"],
-    ["/game", "start page"],
-    ["/assets/does-not-exist.js", "start page"],
+  const paths: Array<[string, 'start page' | 'build.json']> = [
+    ['/build.json', 'build.json'],
+    ['/%62uild.json', 'build.json'],
+    ['/build.json/', 'build.json'],
+    ['/build.json?v=2', 'build.json'],
+    ['/game', 'start page'],
+    ['/assets/does-not-exist.js', 'start page'],
     // Decoded, this leaves the folder; it must not reach the file.
-    ["/..%2f..%2f..%2f..%2f..%2f..%2f..%2f..%2fetc%2fpasswd", "start page"],
+    ['/..%2f..%2f..%2f..%2f..%2f..%2f..%2f..%2fetc%2fpasswd', 'start page'],
   ];
   for (const [path, expected] of paths) {
     test(`resolves ${path} to the ${expected}`, async ({ stack }) => {
       const res = await get(stack.origin, path);
       expect(res.status).toBe(200);
-      if (expected === "build.json") {
+      if (expected === 'build.json') {
         expect(res.type).toMatch(/^application\/json/);
         expect((JSON.parse(res.body) as { version: string }).version).toBe(stack.buildInfo.version);
       } else {
@@ -57,22 +60,48 @@ test.describe("static server", () => {
   }
 });
 
-test.describe("fake host", () => {
+test.describe('fake host', () => {
   // Calls posted straight from the page, with ids the interface never uses.
-  const cases: Array<[string, "main" | "focus", string, object, { ok: boolean; value?: unknown; error?: string }]> = [
-    ["an unknown command", "main", "format_disk", {}, { ok: false, error: "Unknown command" }],
-    ["a command of another window", "focus", "read_session", {}, { ok: false, error: "Not permitted" }],
-    ["an unknown focus action", "focus", "focus_widget_action", { action: "fly" }, { ok: false, error: "Unknown action" }],
-    ["app_info", "focus", "app_info", {}, { ok: true, value: { name: "Quorvel", version: "1.0.11" } }],
-    ["a link with credentials", "main", "open_external", { url: "https://a:b@example.com" }, { ok: false, error: "Invalid external link" }],
-    ["an http link off localhost", "main", "open_external", { url: "http://example.com" }, { ok: false, error: "Invalid external link" }],
-    ["an http link on localhost", "main", "open_external", { url: "http://localhost:3000/x" }, { ok: true, value: null }],
+  const cases: Array<
+    [string, 'main' | 'focus', string, object, { ok: boolean; value?: unknown; error?: string; code?: string }]
+  > = [
+    ['an unknown command', 'main', 'format_disk', {}, { ok: false, error: 'Unknown command', code: 'unknown_command' }],
+    ['a command of another window', 'focus', 'read_session', {}, { ok: false, error: 'Not permitted', code: 'denied' }],
+    [
+      'an unknown focus action',
+      'focus',
+      'focus_widget_action',
+      { action: 'fly' },
+      { ok: false, error: 'Unknown action', code: 'invalid_arguments' },
+    ],
+    ['app_info', 'focus', 'app_info', {}, { ok: true, value: { name: 'Quorvel', version: '1.0.11' } }],
+    [
+      'a link with credentials',
+      'main',
+      'open_external',
+      { url: 'https://a:b@example.com' },
+      { ok: false, error: 'Invalid external link', code: 'invalid_arguments' },
+    ],
+    [
+      'an http link off localhost',
+      'main',
+      'open_external',
+      { url: 'http://example.com' },
+      { ok: false, error: 'Invalid external link', code: 'invalid_arguments' },
+    ],
+    [
+      'an http link on localhost',
+      'main',
+      'open_external',
+      { url: 'http://localhost:3000/x' },
+      { ok: true, value: null },
+    ],
   ];
   for (const [name, label, command, args, expected] of cases) {
     test(`answers ${name} (${label} window) like the host`, async ({ openApp }) => {
       const { page } = await openApp({
         host: { session: null },
-        initScript: label === "focus" ? "window.__QUORVEL_WINDOW__ = 'focus';" : undefined,
+        initScript: label === 'focus' ? "window.__QUORVEL_WINDOW__ = 'focus';" : undefined,
       });
       const reply = await page.evaluate(
         `new Promise((resolve) => {
@@ -83,7 +112,7 @@ test.describe("fake host", () => {
           window.postMessage({ quorvel: "call", id, command: ${JSON.stringify(command)}, args: ${JSON.stringify(args)} }, location.origin);
         })`,
       );
-      expect(reply).toEqual({ quorvel: "reply", id: 900001, ...expected });
+      expect(reply).toEqual({ quorvel: 'reply', id: 900001, ...expected });
     });
   }
 });

@@ -1,7 +1,7 @@
 // Each page, in the state a person meets it, passes the page check at the window's default size and on a phone.
-import type { AppPage, OpenOptions } from "../harness/app.ts";
-import { expect, test } from "../harness/fixtures.ts";
-import { checkPage, type PageCheckOptions } from "../harness/page-check.ts";
+import type { AppPage, OpenOptions } from '../harness/app.ts';
+import { expect, test } from '../harness/fixtures.ts';
+import { checkPage, type PageCheckOptions } from '../harness/page-check.ts';
 import {
   configAnswered,
   expectedVersionText,
@@ -10,7 +10,7 @@ import {
   sideNav,
   signInHeading,
   versionFooter,
-} from "../harness/ui.ts";
+} from '../harness/ui.ts';
 
 const SIGNED_OUT = { session: null };
 const FOCUS_RECORD = `
@@ -34,53 +34,53 @@ interface PageCase {
 
 const PAGES: PageCase[] = [
   {
-    name: "sign-in",
+    name: 'sign-in',
     open: { host: SIGNED_OUT },
     async arrive({ page }, version) {
       await expect(signInHeading(page)).toBeVisible();
       await configAnswered(page);
-      await expect(modeSwitch(page, "Criar conta")).toBeVisible();
+      await expect(modeSwitch(page, 'Criar conta')).toBeVisible();
       await expect(versionFooter(page)).toHaveText(version);
     },
   },
   {
-    name: "sign-up",
+    name: 'sign-up',
     open: { host: SIGNED_OUT },
     async arrive({ page }, version) {
-      await modeSwitch(page, "Criar conta").check();
+      await modeSwitch(page, 'Criar conta').check();
       await expect(nameField(page)).toBeFocused();
       await expect(versionFooter(page)).toHaveText(version);
     },
   },
   {
-    name: "shell",
+    name: 'shell',
     open: {},
     async arrive({ page }, version) {
       await expect(sideNav(page)).toBeVisible();
-      await expect(page.getByTitle(/^Canal de eventos do Sistema: /)).toHaveText("AO VIVO");
+      await expect(page.getByTitle(/^Canal de eventos do Sistema: /)).toHaveText('AO VIVO');
       await expect(versionFooter(page)).toHaveText(version);
     },
   },
   {
-    name: "connection-check",
-    open: { path: "/#/native-check", host: SIGNED_OUT },
+    name: 'connection-check',
+    open: { path: '/#/native-check', host: SIGNED_OUT },
     async arrive({ page }) {
-      await page.getByRole("button", { name: "Verificar conexão", exact: true }).click();
-      await expect(page.getByText("Conexão disponível. Cadastro público aberto.", { exact: true })).toBeVisible();
+      await page.getByRole('button', { name: 'Verificar conexão', exact: true }).click();
+      await expect(page.getByText('Conexão disponível. Cadastro público aberto.', { exact: true })).toBeVisible();
     },
   },
   {
     // A 460×64 see-through window on the desktop; no other size is ever drawn.
-    name: "focus-window",
+    name: 'focus-window',
     open: { viewport: { width: 460, height: 64 }, host: SIGNED_OUT, initScript: FOCUS_RECORD },
     async arrive({ page }) {
-      await expect(page.getByRole("status", { name: /^Sessão de foco: Revisar o relatório, / })).toBeVisible();
+      await expect(page.getByRole('status', { name: /^Sessão de foco: Revisar o relatório, / })).toBeVisible();
     },
-    check: { sizes: [{ name: "window", width: 460, height: 64 }], transparent: true },
+    check: { sizes: [{ name: 'window', width: 460, height: 64 }], transparent: true },
   },
 ];
 
-test.describe("page check", () => {
+test.describe('page check', () => {
   for (const { name, open, arrive, check } of PAGES) {
     test(`${name} page`, async ({ openApp, stack }) => {
       const app = await openApp(open);

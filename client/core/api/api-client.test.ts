@@ -68,7 +68,11 @@ describe('request: what is sent', () => {
   });
 
   it.each<[string, RequestInit, string | null]>([
-    ['a multipart form gets no content type, so the transport adds the boundary', { method: 'POST', body: new FormData() }, null],
+    [
+      'a multipart form gets no content type, so the transport adds the boundary',
+      { method: 'POST', body: new FormData() },
+      null,
+    ],
     ['caller headers go over the default', { headers: { 'Content-Type': 'text/plain' } }, 'text/plain'],
   ])('%s', async (_case, init, contentType) => {
     const { api, sent } = setup(() => json(200, {}));
@@ -121,7 +125,12 @@ describe('request: answers', () => {
     ],
     ['a JSON body without detail', () => json(500, { error: 'x' }), 'Request failed', undefined],
     ['a JSON body that is not an object', () => json(500, null), 'Request failed', undefined],
-    ['a body that is not JSON', () => new Response('<h1>bad gateway</h1>', { status: 502, statusText: 'Bad Gateway' }), 'Bad Gateway', 'Bad Gateway'],
+    [
+      'a body that is not JSON',
+      () => new Response('<h1>bad gateway</h1>', { status: 502, statusText: 'Bad Gateway' }),
+      'Bad Gateway',
+      'Bad Gateway',
+    ],
     ['an empty body with an empty reason phrase', () => new Response('', { status: 503 }), '', ''],
   ])('turns an error answer with %s into ApiError', async (_case, answer, message, detail) => {
     const { api, unauthorized } = setup(answer);

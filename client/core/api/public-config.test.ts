@@ -11,7 +11,13 @@ target.addEventListener('auth:unauthorized', (event) => signOuts.push(event));
 
 /** A client over `fetch`, as if someone were signed in (the call must not send the token). */
 const clientOver = (fetch: typeof globalThis.fetch) =>
-  createApiClient({ baseUrl: 'http://s/api/v1', fetch, target, currentToken: () => 't-ana', currentUserId: () => 'u-ana' });
+  createApiClient({
+    baseUrl: 'http://s/api/v1',
+    fetch,
+    target,
+    currentToken: () => 't-ana',
+    currentUserId: () => 'u-ana',
+  });
 
 describe('fetchPublicConfig', () => {
   it('gives up after 15 s without an answer', async () => {
@@ -34,7 +40,11 @@ describe('fetchPublicConfig', () => {
     ['sign-up open', () => Response.json({ signup_enabled: true }), true],
     ['only the value true counts', () => Response.json({ signup_enabled: 'yes' }), false],
     ['a 204 reads as an empty answer', () => new Response(null, { status: 204 }), false],
-    ['a 401 is a failed check, not a sign-out', () => Response.json({ detail: 'x' }, { status: 401 }), 'API respondeu HTTP 401.'],
+    [
+      'a 401 is a failed check, not a sign-out',
+      () => Response.json({ detail: 'x' }, { status: 401 }),
+      'API respondeu HTTP 401.',
+    ],
     ['a server error', () => new Response('<h1>down</h1>', { status: 503 }), 'API respondeu HTTP 503.'],
   ])('%s', async (_case, answer, expected) => {
     const fetch = vi.fn<typeof globalThis.fetch>(async () => answer());

@@ -1,10 +1,3 @@
 // The floor of the core: window events and error reporting, used by every layer above.
-export {
-  AUTH_UNAUTHORIZED,
-  NATIVE_BACK,
-  NATIVE_ERROR,
-  NATIVE_PAUSE,
-  NATIVE_RESUME,
-  raiseUnauthorized,
-} from './events';
+export { AUTH_UNAUTHORIZED, NATIVE_BACK, NATIVE_ERROR, NATIVE_PAUSE, NATIVE_RESUME, raiseUnauthorized } from './events';
 export { errorMessage, reportError } from './report-error';

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { BAD_HOST_REPLY, HOST_UNAVAILABLE, invoke, listen } from './bridge';
+import { HostError, hostErrorCode } from './host-error';
 import { installFakeHost, type FakeHost } from './testing/fake-host';
 
 let host: FakeHost | undefined;
@@ -7,7 +8,8 @@ afterEach(() => host?.uninstall());
 
 describe('invoke', () => {
   it('rejects at once when no host answers', async () => {
-    await expect(invoke('app_info', {})).rejects.toThrow(HOST_UNAVAILABLE);
+    await expect(invoke('app_info', {})).rejects.toThrow(new HostError(HOST_UNAVAILABLE, 'host_unavailable'));
+    await expect(invoke('app_info', {}).catch(hostErrorCode)).resolves.toBe('host_unavailable');
   });
 
   it('sends the command with its arguments and resolves with the reply', async () => {
@@ -33,12 +35,34 @@ describe('invoke', () => {
   });
 
   it.each([
-    ['a host error', () => Promise.reject(new Error('Not permitted')), 'Not permitted'],
-    ['a result of the wrong shape', () => 'granted', BAD_HOST_REPLY],
-  ])('rejects on %s', async (_case, handler, message) => {
+    ['a host error', () => Promise.reject(new HostError('Not permitted', 'denied')), 'Not permitted', 'denied'],
+    ['a result of the wrong shape', () => 'granted', BAD_HOST_REPLY, 'bad_reply'],
+  ])('rejects on %s', async (_case, handler, message, code) => {
     // The handler may break the command's contract on purpose.
     host = installFakeHost({ app_info: handler as unknown as () => { name: string; version: string } });
-    await expect(invoke('app_info', {})).rejects.toThrow(message);
+    const error: unknown = await invoke('app_info', {}).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(HostError);
+    expect([(error as HostError).message, hostErrorCode(error)]).toEqual([message, code]);
+  });
+
+  it.each([
+    ['a code of the list', { code: 'vault_unavailable' }, 'vault_unavailable'],
+    ['a code this page does not know', { code: 'melted' }, 'failed'],
+    ['no code', {}, 'failed'],
+  ])('reads a failure with %s', async (_case, extra, code) => {
+    window.__QUORVEL_TEST_HOST__ = true;
+    const answer = (event: MessageEvent<{ quorvel?: string; id: number }>) => {
+      if (event.data.quorvel !== 'call') return;
+      const reply = { quorvel: 'reply', id: event.data.id, ok: false, error: 'Credential store unavailable', ...extra };
+      window.dispatchEvent(
+        new MessageEvent('message', { data: reply, source: window, origin: window.location.origin }),
+      );
+    };
+    window.addEventListener('message', answer);
+    const error: unknown = await invoke('read_session', {}).catch((e: unknown) => e);
+    window.removeEventListener('message', answer);
+    delete window.__QUORVEL_TEST_HOST__;
+    expect([(error as Error).message, hostErrorCode(error)]).toEqual(['Credential store unavailable', code]);
   });
 
   it('accepts a reply only from this window and its own origin', async () => {

@@ -2,14 +2,15 @@
 // {quorvel:"call"} messages on this window and answers each id exactly once with
 // {quorvel:"reply"}; host events arrive as {quorvel:"event"}.
 import {
+  commandTable,
   payloadChecks,
-  resultChecks,
   type CommandArgs,
   type CommandResult,
   type HostCommand,
   type HostEvent,
   type HostEvents,
 } from './commands';
+import { HostError, isHostErrorCode, type HostErrorCode } from './host-error';
 
 export const HOST_UNAVAILABLE = 'Host indisponível';
 export const BAD_HOST_REPLY = 'Resposta inválida do host.';
@@ -21,7 +22,9 @@ interface Pending {
   reject: (error: Error) => void;
 }
 
-type Reply = { quorvel: 'reply'; id: number } & ({ ok: true; value: unknown } | { ok: false; error: string });
+type Reply = { quorvel: 'reply'; id: number } & (
+  { ok: true; value: unknown } | { ok: false; error: string; code: HostErrorCode }
+);
 type EventMessage = { quorvel: 'event'; name: string; payload: unknown };
 
 function asRecord(data: unknown): Record<string, unknown> | null {
@@ -32,7 +35,11 @@ function readReply(data: unknown): Reply | null {
   const msg = asRecord(data);
   if (!msg || msg.quorvel !== 'reply' || typeof msg.id !== 'number') return null;
   if (msg.ok === true) return { quorvel: 'reply', id: msg.id, ok: true, value: msg.value };
-  if (msg.ok === false) return { quorvel: 'reply', id: msg.id, ok: false, error: String(msg.error ?? '') };
+  if (msg.ok === false) {
+    // A code this page does not know (a newer host) is still a failure.
+    const code = isHostErrorCode(msg.code) ? msg.code : 'failed';
+    return { quorvel: 'reply', id: msg.id, ok: false, error: String(msg.error ?? ''), code };
+  }
   return null;
 }
 
@@ -66,8 +73,9 @@ export function createBridge(win: Window): Bridge {
       const call = pending.get(reply.id);
       if (!call) return;
       pending.delete(reply.id);
-      if (!reply.ok) call.reject(new Error(reply.error));
-      else if (!resultChecks[call.command](reply.value)) call.reject(new Error(BAD_HOST_REPLY));
+      if (!reply.ok) call.reject(new HostError(reply.error, reply.code));
+      else if (!commandTable[call.command].isResult(reply.value))
+        call.reject(new HostError(BAD_HOST_REPLY, 'bad_reply'));
       else call.resolve(reply.value);
       return;
     }
@@ -86,7 +94,7 @@ export function createBridge(win: Window): Bridge {
 
   return {
     invoke(command, args) {
-      if (!hostPresent(win)) return Promise.reject(new Error(HOST_UNAVAILABLE));
+      if (!hostPresent(win)) return Promise.reject(new HostError(HOST_UNAVAILABLE, 'host_unavailable'));
       attach();
       const id = nextId++;
       return new Promise((resolve, reject) => {

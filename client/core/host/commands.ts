@@ -1,5 +1,6 @@
 // Host command table as seen from the page: argument and result types per command,
-// with a shape check for each result (the host's JSON is read, never trusted blindly).
+// the windows that may call it, and a shape check for each result (the host's JSON
+// is read, never trusted blindly).
 
 export type NotificationPermission = 'granted' | 'denied' | 'default';
 export type FocusWidgetAction = 'open' | 'seal' | 'abort' | 'hide';
@@ -51,7 +52,19 @@ export type HostCommand = keyof HostCommands;
 export type CommandArgs<C extends HostCommand> = HostCommands[C]['args'];
 export type CommandResult<C extends HostCommand> = HostCommands[C]['result'];
 
-type ResultCheck<C extends HostCommand> = (value: unknown) => value is CommandResult<C>;
+/** The host's windows, by the label a bridge call is checked against. */
+export type WindowLabel = 'main' | 'focus';
+
+const MAIN: readonly WindowLabel[] = ['main'];
+const FOCUS: readonly WindowLabel[] = ['focus'];
+const BOTH: readonly WindowLabel[] = ['main', 'focus'];
+
+interface CommandSpec<C extends HostCommand> {
+  /** The windows the host's permission table lets call it. */
+  windows: readonly WindowLabel[];
+  /** Whether a reply value has the command's result type. */
+  isResult: (value: unknown) => value is CommandResult<C>;
+}
 
 const isNull = (value: unknown): value is null => value === null;
 const isObject = (value: unknown): value is Record<string, unknown> =>
@@ -61,38 +74,55 @@ const isOneOf =
   (value: unknown): value is T =>
     typeof value === 'string' && (options as readonly string[]).includes(value);
 
-export const resultChecks: { [C in HostCommand]: ResultCheck<C> } = {
-  read_session: (value): value is string | null => value === null || typeof value === 'string',
-  write_session: isNull,
-  delete_session: isNull,
-  schedule_focus: isNull,
-  set_focus_widget: isNull,
-  focus_widget_action: isNull,
-  start_window_drag: isNull,
-  restart_app: isNull,
-  check_update: (value): value is UpdateOffer | null =>
-    value === null ||
-    (isObject(value) &&
-      Number.isSafeInteger(value.handle) &&
-      typeof value.version === 'string' &&
-      typeof value.currentVersion === 'string' &&
-      typeof value.date === 'string' &&
-      typeof value.body === 'string'),
-  install_update: isNull,
-  release_update: isNull,
-  open_external: isNull,
-  notification_permission: isOneOf('granted', 'denied', 'default'),
-  request_notification_permission: isOneOf('granted', 'denied'),
-  show_notification: isNull,
-  app_info: (value): value is AppInfo =>
-    isObject(value) && typeof value.name === 'string' && typeof value.version === 'string',
-  window_state: (value): value is WindowState =>
-    isObject(value) &&
-    typeof value.focused === 'boolean' &&
-    typeof value.visible === 'boolean' &&
-    typeof value.width === 'number' &&
-    typeof value.height === 'number',
+/** Every command the page may send, mirroring the host's permission table. */
+export const commandTable: { readonly [C in HostCommand]: CommandSpec<C> } = {
+  read_session: {
+    windows: MAIN,
+    isResult: (value): value is string | null => value === null || typeof value === 'string',
+  },
+  write_session: { windows: MAIN, isResult: isNull },
+  delete_session: { windows: MAIN, isResult: isNull },
+  schedule_focus: { windows: MAIN, isResult: isNull },
+  set_focus_widget: { windows: MAIN, isResult: isNull },
+  focus_widget_action: { windows: FOCUS, isResult: isNull },
+  start_window_drag: { windows: FOCUS, isResult: isNull },
+  restart_app: { windows: MAIN, isResult: isNull },
+  check_update: {
+    windows: MAIN,
+    isResult: (value): value is UpdateOffer | null =>
+      value === null ||
+      (isObject(value) &&
+        Number.isSafeInteger(value.handle) &&
+        typeof value.version === 'string' &&
+        typeof value.currentVersion === 'string' &&
+        typeof value.date === 'string' &&
+        typeof value.body === 'string'),
+  },
+  install_update: { windows: MAIN, isResult: isNull },
+  release_update: { windows: MAIN, isResult: isNull },
+  open_external: { windows: MAIN, isResult: isNull },
+  notification_permission: { windows: MAIN, isResult: isOneOf('granted', 'denied', 'default') },
+  request_notification_permission: { windows: MAIN, isResult: isOneOf('granted', 'denied') },
+  show_notification: { windows: MAIN, isResult: isNull },
+  app_info: {
+    windows: BOTH,
+    isResult: (value): value is AppInfo =>
+      isObject(value) && typeof value.name === 'string' && typeof value.version === 'string',
+  },
+  window_state: {
+    windows: BOTH,
+    isResult: (value): value is WindowState =>
+      isObject(value) &&
+      typeof value.focused === 'boolean' &&
+      typeof value.visible === 'boolean' &&
+      typeof value.width === 'number' &&
+      typeof value.height === 'number',
+  },
 };
+
+export function isHostCommand(name: string): name is HostCommand {
+  return Object.hasOwn(commandTable, name);
+}
 
 /** Host events and their payloads. */
 export interface HostEvents {

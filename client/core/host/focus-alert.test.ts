@@ -107,11 +107,8 @@ describe('cancelFocusAlert', () => {
   it('sends no deadline, and has nothing to report without a host or without a focus alert in the host', async () => {
     await expect(cancelFocusAlert()).resolves.toBeUndefined();
 
-    host = installFakeHost({
-      schedule_focus: () => {
-        throw new Error('Not available');
-      },
-    });
+    // A host without a schedule_focus handler answers "not_available".
+    host = installFakeHost({});
     await expect(cancelFocusAlert()).resolves.toBeUndefined();
     expect(scheduled(host)).toEqual([{ deadline: null }]);
 

@@ -1,9 +1,7 @@
-import { HOST_UNAVAILABLE, invoke } from './bridge';
+import { invoke } from './bridge';
 import { focusDeadline, type FocusSession } from './focus-session';
+import { hostErrorCode } from './host-error';
 import { notificationPermission } from './notifications';
-
-/** The host's answer to a command it knows but has no handler for in this version. */
-export const NOT_AVAILABLE = 'Not available';
 
 // Each call starts once the previous one has finished, so the host sees the
 // deadlines in the order they were asked for and the last one wins.
@@ -30,8 +28,8 @@ async function send(session: FocusSession | null, now: () => number): Promise<vo
     await invoke('schedule_focus', { deadline });
   } catch (error) {
     // Without a host, or with one that has no focus alert, no alert can be armed.
-    const message = error instanceof Error ? error.message : '';
-    if (message === HOST_UNAVAILABLE || message === NOT_AVAILABLE) return;
+    const code = hostErrorCode(error);
+    if (code === 'host_unavailable' || code === 'not_available') return;
     throw error;
   }
 }

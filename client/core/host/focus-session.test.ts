@@ -56,12 +56,22 @@ describe('clock and progress', () => {
   it.each<[string, FocusSession | null, number, { clock: string; progress: number; expired: boolean }]>([
     ['just started', session(20), 0, { clock: '20:00', progress: 0, expired: false }],
     ['a clock running slightly behind the start', session(20), -3_000, { clock: '20:00', progress: 0, expired: false }],
-    ['part-way, a fraction of a second dropped', session(20), 61_900, { clock: '18:59', progress: (61 / 1200) * 100, expired: false }],
+    [
+      'part-way, a fraction of a second dropped',
+      session(20),
+      61_900,
+      { clock: '18:59', progress: (61 / 1200) * 100, expired: false },
+    ],
     ['half-way', session(10), 300_000, { clock: '05:00', progress: 50, expired: false }],
     ['one second left', session(5), 299_000, { clock: '00:01', progress: (299 / 300) * 100, expired: false }],
     ['exactly at the end', session(5), 300_000, { clock: '+00:00', progress: 100, expired: true }],
     ['five seconds over', session(5), 305_000, { clock: '+00:05', progress: 100, expired: true }],
-    ['long over: minutes beyond 59', session(5), (5 + 75) * 60_000 + 7_000, { clock: '+75:07', progress: 100, expired: true }],
+    [
+      'long over: minutes beyond 59',
+      session(5),
+      (5 + 75) * 60_000 + 7_000,
+      { clock: '+75:07', progress: 100, expired: true },
+    ],
     ['no planned time', session(0), 10_000, { clock: '+00:10', progress: 0, expired: true }],
     ['no session', null, 10_000, { clock: '00:00', progress: 0, expired: false }],
   ])('%s', (_case, focus, sinceStart, expected) => {

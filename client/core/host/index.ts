@@ -1,5 +1,13 @@
 export { HOST_UNAVAILABLE, hostPresent, invoke, listen } from './bridge';
-export type { AppInfo, FocusWidgetAction, UpdateOffer, HostCommand, HostEvent, NotificationPermission } from './commands';
+export type {
+  AppInfo,
+  FocusWidgetAction,
+  UpdateOffer,
+  HostCommand,
+  HostEvent,
+  NotificationPermission,
+} from './commands';
+export { HostError, hostErrorCode, type HostErrorCode } from './host-error';
 export { openInSystemBrowser } from './external';
 export { cancelFocusAlert, scheduleFocusAlert } from './focus-alert';
 export {

@@ -5,7 +5,13 @@ import type { LiveEvent, StreamStatus } from './live-event';
 import { createFakeStreams } from './testing';
 
 const SYNC_CONNECTED: LiveEvent = { event_type: 'SYNC', event: 'REQUIRED', metadata: { reason: 'connected' } };
-const CARD = { id: 'e-1', event_type: 'CARD', event: 'PROMOTED', metadata: { card_id: 'c-1' }, created_at: '2025-01-01T10:00:00Z' };
+const CARD = {
+  id: 'e-1',
+  event_type: 'CARD',
+  event: 'PROMOTED',
+  metadata: { card_id: 'c-1' },
+  created_at: '2025-01-01T10:00:00Z',
+};
 
 beforeEach(() => {
   vi.useFakeTimers({ now: 0 });
@@ -29,7 +35,15 @@ function setup() {
   const events: LiveEvent[] = [];
   const statuses: StreamStatus[] = [];
   client.subscribeStatus((status) => statuses.push(status));
-  return { client, session, streams, events, statuses, refusals, listen: () => client.subscribe((e) => events.push(e)) };
+  return {
+    client,
+    session,
+    streams,
+    events,
+    statuses,
+    refusals,
+    listen: () => client.subscribe((e) => events.push(e)),
+  };
 }
 
 /** Every stream the client opens fails at once, as with the service down. */

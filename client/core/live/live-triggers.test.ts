@@ -23,7 +23,11 @@ const setVisibility = (state: DocumentVisibilityState) => {
 
 describe('window triggers of the events stream', () => {
   it.each<[string, () => void, 'connect' | 'reconnect' | 'disconnect']>([
-    ['auth:unauthorized', () => window.dispatchEvent(new CustomEvent('auth:unauthorized', { detail: { status: 401 } })), 'disconnect'],
+    [
+      'auth:unauthorized',
+      () => window.dispatchEvent(new CustomEvent('auth:unauthorized', { detail: { status: 401 } })),
+      'disconnect',
+    ],
     ['native:pause', () => window.dispatchEvent(new Event('native:pause')), 'disconnect'],
     ['native:resume', () => window.dispatchEvent(new Event('native:resume')), 'reconnect'],
     ['online', () => window.dispatchEvent(new Event('online')), 'reconnect'],

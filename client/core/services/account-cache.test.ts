@@ -73,7 +73,11 @@ describe('cached load', () => {
     const { cache, clock } = setup();
     cache.write('board', board);
     clock.now = T0 + 60_000;
-    await expect(cache.load('board', () => Promise.reject(error))).resolves.toEqual({ data: board, stale: true, at: T0 });
+    await expect(cache.load('board', () => Promise.reject(error))).resolves.toEqual({
+      data: board,
+      stale: true,
+      at: T0,
+    });
   });
 
   it('fails with the error itself when there is nothing stored, or only an expired entry', async () => {

@@ -60,7 +60,12 @@ describe('dialog service', () => {
   it('draws a destructive confirm with the danger style, its own labels and title', async () => {
     const { show } = mount();
     const answer = show((s) =>
-      s.showConfirm('Excluir a trilha?', { title: 'Excluir', confirmLabel: 'Excluir trilha', cancelLabel: 'Manter', destructive: true }),
+      s.showConfirm('Excluir a trilha?', {
+        title: 'Excluir',
+        confirmLabel: 'Excluir trilha',
+        cancelLabel: 'Manter',
+        destructive: true,
+      }),
     );
     expect(box().querySelector('h2')?.textContent).toBe('Excluir');
     expect(button('Excluir trilha').className).toContain('n-btn-danger');
@@ -76,10 +81,15 @@ describe('dialog service', () => {
     ['the close button cancels a confirm', 'confirm', () => userEvent.click(button('Fechar')), false],
     ['a backdrop click confirms an alert', 'alert', () => userEvent.click(backdrop()), true],
     ['a backdrop click cancels a confirm', 'confirm', () => userEvent.click(backdrop()), false],
-    ['a click inside the card does nothing', 'confirm', async () => {
-      await userEvent.click(box());
-      await userEvent.click(button('Confirmar'));
-    }, true],
+    [
+      'a click inside the card does nothing',
+      'confirm',
+      async () => {
+        await userEvent.click(box());
+        await userEvent.click(button('Confirmar'));
+      },
+      true,
+    ],
   ])('%s', async (_case, type, perform, expected) => {
     const { show } = mount();
     const answer = show((s) => (type === 'alert' ? s.showAlert('m') : s.showConfirm('m')));

@@ -56,7 +56,11 @@ function OpenDialog({ dialog, settle }: { dialog: ShownDialog; settle: (confirme
           <X aria-hidden="true" size={16} />
         </button>
         <div className="qv-dialog-head">
-          <TriangleAlert aria-hidden="true" size={20} className={danger ? 'qv-dialog-icon-bad' : 'qv-dialog-icon-warn'} />
+          <TriangleAlert
+            aria-hidden="true"
+            size={20}
+            className={danger ? 'qv-dialog-icon-bad' : 'qv-dialog-icon-warn'}
+          />
           <h2 id={titleId}>{dialog.title}</h2>
         </div>
         <p id={messageId} className="qv-dialog-message">

@@ -17,9 +17,16 @@ const answer = (status: number, body: string) => async () =>
 
 describe('auth requests', () => {
   it('posts the credentials as JSON, without a bearer token, and returns the answer', async () => {
-    const fetch = vi.fn<typeof globalThis.fetch>(answer(200, JSON.stringify({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' })));
+    const fetch = vi.fn<typeof globalThis.fetch>(
+      answer(200, JSON.stringify({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' })),
+    );
     const { auth } = authOver(fetch);
-    await expect(auth.signUp('A', 'a@b.c', 'segredo123')).resolves.toEqual({ token: 't', user_id: 'u', email: 'a@b.c', name: 'A' });
+    await expect(auth.signUp('A', 'a@b.c', 'segredo123')).resolves.toEqual({
+      token: 't',
+      user_id: 'u',
+      email: 'a@b.c',
+      name: 'A',
+    });
     await auth.signIn('a@b.c', 'segredo123');
     const [[signupUrl, signupInit], [loginUrl, loginInit]] = fetch.mock.calls as [
       [string, RequestInit],
@@ -37,13 +44,38 @@ describe('auth requests', () => {
   });
 
   it.each<[string, 'signIn' | 'signUp', () => Promise<Response>, string]>([
-    ['a 401 with a detail text', 'signIn', answer(401, '{"detail":"E-mail ou senha incorretos."}'), 'E-mail ou senha incorretos.'],
-    ['a detail list with two msg texts', 'signUp', answer(422, '{"detail":[{"loc":["body","email"],"msg":"Informe um e-mail válido."},{"msg":"Senha curta."}]}'), 'Informe um e-mail válido.; Senha curta.'],
-    ['a detail list mixing items with and without msg', 'signUp', answer(422, '{"detail":[{"loc":["body"]},"x",{"msg":"Nome obrigatório."}]}'), 'Nome obrigatório.'],
-    ['a detail list whose items have no msg', 'signIn', answer(422, '{"detail":[{"type":"missing"},{"msg":7}]}'), SIGN_IN_FAILED],
+    [
+      'a 401 with a detail text',
+      'signIn',
+      answer(401, '{"detail":"E-mail ou senha incorretos."}'),
+      'E-mail ou senha incorretos.',
+    ],
+    [
+      'a detail list with two msg texts',
+      'signUp',
+      answer(422, '{"detail":[{"loc":["body","email"],"msg":"Informe um e-mail válido."},{"msg":"Senha curta."}]}'),
+      'Informe um e-mail válido.; Senha curta.',
+    ],
+    [
+      'a detail list mixing items with and without msg',
+      'signUp',
+      answer(422, '{"detail":[{"loc":["body"]},"x",{"msg":"Nome obrigatório."}]}'),
+      'Nome obrigatório.',
+    ],
+    [
+      'a detail list whose items have no msg',
+      'signIn',
+      answer(422, '{"detail":[{"type":"missing"},{"msg":7}]}'),
+      SIGN_IN_FAILED,
+    ],
     ['an empty detail list', 'signIn', answer(422, '{"detail":[]}'), SIGN_IN_FAILED],
     ['an empty detail text', 'signIn', answer(400, '{"detail":""}'), SIGN_IN_FAILED],
-    ['a detail object with a message', 'signIn', answer(403, '{"detail":{"message":"Conta bloqueada."}}'), 'Conta bloqueada.'],
+    [
+      'a detail object with a message',
+      'signIn',
+      answer(403, '{"detail":{"message":"Conta bloqueada."}}'),
+      'Conta bloqueada.',
+    ],
     ['a detail object without a message', 'signIn', answer(400, '{"detail":{"msg":"oculto"}}'), SIGN_IN_FAILED],
     ['a body without detail', 'signIn', answer(400, '{"message":"Bad Request"}'), SIGN_IN_FAILED],
     ['a JSON body that is not an object', 'signIn', answer(400, '"Bad Request"'), SIGN_IN_FAILED],

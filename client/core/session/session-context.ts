@@ -25,4 +25,3 @@ export function useSession(): SessionValue {
   if (!value) throw new Error('useSession fora do SessionProvider');
   return value;
 }
-

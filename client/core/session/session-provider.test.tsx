@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import { createApiClient } from '../api';
-import { cancelFocusAlert } from '../host';
+import { cancelFocusAlert, HostError, type HostErrorCode } from '../host';
 import { createAppStorage, createMemoryStorage } from '../storage';
 import { createAuthApi } from './auth-api';
 import { INVALID_SESSION, type Session } from './session';
@@ -152,14 +152,14 @@ describe('session provider', () => {
 });
 
 describe('focus alert at sign-out', () => {
-  const failing = (message: string) => () => {
-    throw new Error(message);
+  const failing = (message: string, code: HostErrorCode) => () => {
+    throw new HostError(message, code);
   };
 
   it.each<[string, () => null, string[]]>([
     ['disarms it with no deadline', () => null, []],
-    ['stays quiet when the host has no focus alert yet', failing('Not available'), []],
-    ['reports a refusal', failing('Denied'), ['Denied']],
+    ['stays quiet when the host has no focus alert yet', failing('Not available', 'not_available'), []],
+    ['reports a refusal', failing('Denied', 'denied'), ['Denied']],
   ])('%s', async (_case, schedule, reported) => {
     host = installFakeHost({ schedule_focus: schedule });
     const errors: unknown[] = [];

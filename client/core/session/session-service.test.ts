@@ -125,13 +125,16 @@ describe('session store ordering', () => {
     expect(signOut).toEqual({ error: 'Could not remove session', settled: true });
   });
 
-  it.each([['Credential store unavailable'], [INVALID_SESSION]])('lets a start-up read failure reach the caller: %s', async (message) => {
-    const { backend, service } = setup();
-    const restore = track(service.restoreSession());
-    await backend.fail('read', message);
-    expect(restore).toEqual({ error: message, settled: true });
-    expect(service.currentSession()).toBeNull();
-  });
+  it.each([['Credential store unavailable'], [INVALID_SESSION]])(
+    'lets a start-up read failure reach the caller: %s',
+    async (message) => {
+      const { backend, service } = setup();
+      const restore = track(service.restoreSession());
+      await backend.fail('read', message);
+      expect(restore).toEqual({ error: message, settled: true });
+      expect(service.currentSession()).toBeNull();
+    },
+  );
 });
 
 const ACCOUNT_DATA = {

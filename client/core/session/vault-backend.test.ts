@@ -28,9 +28,13 @@ describe('vault backend', () => {
   });
 
   it.each<[string, () => string | null, string]>([
-    ['the store is unreachable', () => {
-      throw new Error('Credential store unavailable');
-    }, 'Credential store unavailable'],
+    [
+      'the store is unreachable',
+      () => {
+        throw new Error('Credential store unavailable');
+      },
+      'Credential store unavailable',
+    ],
     ['the stored text has no user id', () => JSON.stringify({ token: 't', user: { email: 'a@b.c' } }), INVALID_SESSION],
   ])('fails to read when %s', async (_case, read, message) => {
     host = installFakeHost({ read_session: read });

@@ -49,9 +49,12 @@ describe('bottom navigation', () => {
   });
 
   it.each<[string, (more: HTMLElement) => Promise<void>]>([
-    ['Escape', async () => {
-      await userEvent.keyboard('{Escape}');
-    }],
+    [
+      'Escape',
+      async () => {
+        await userEvent.keyboard('{Escape}');
+      },
+    ],
     ['a click outside it', () => userEvent.click(screen.getByText('conteúdo da página'))],
     ['a second press of "Mais"', (more) => userEvent.click(more)],
     ['native:back', async () => void fireEvent(window, new Event('native:back', { cancelable: true }))],

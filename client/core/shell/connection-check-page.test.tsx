@@ -41,7 +41,10 @@ describe('connection check page', () => {
 
   it('says "Verificando..." and blocks a second check while one runs', async () => {
     let answer: (response: Response) => void = () => {};
-    vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((resolve) => (answer = resolve))));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(() => new Promise<Response>((resolve) => (answer = resolve))),
+    );
     render(<ConnectionCheckPage home="game" />);
     await userEvent.click(screen.getByRole('button', { name: 'Verificar conexão' }));
     const busy = screen.getByRole('button', { name: 'Verificando...' });

@@ -12,7 +12,14 @@ export { go } from './navigation';
 export { openExternal } from './open-external';
 export { PageErrorBoundary } from './page-error-boundary';
 export { PageHeader } from './page-header';
-export { createPageList, type NavGroupId, type PageEntry, type PageHeading, type PageId, type PageList } from './page-list';
+export {
+  createPageList,
+  type NavGroupId,
+  type PageEntry,
+  type PageHeading,
+  type PageId,
+  type PageList,
+} from './page-list';
 export { PagePlaceholder } from './page-placeholder';
 export { PageShell } from './page-shell';
 export { RestoringScreen } from './restoring-screen';

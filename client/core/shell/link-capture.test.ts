@@ -71,16 +71,16 @@ describe('link capture', () => {
     expect(opened).toEqual([]);
   });
 
-  it.each([
-    'https://user:secret@example.org/',
-    'https://user@example.org/',
-  ])('refuses %s with "Link externo inválido."', async (href) => {
-    click(`<a href="${href}">x</a>`);
-    await settle();
-    expect(cancelled).toBe(true);
-    expect(opened).toEqual([]);
-    expect(errors).toEqual(['Link externo inválido.']);
-  });
+  it.each(['https://user:secret@example.org/', 'https://user@example.org/'])(
+    'refuses %s with "Link externo inválido."',
+    async (href) => {
+      click(`<a href="${href}">x</a>`);
+      await settle();
+      expect(cancelled).toBe(true);
+      expect(opened).toEqual([]);
+      expect(errors).toEqual(['Link externo inválido.']);
+    },
+  );
 
   it('reports a host failure in Portuguese', async () => {
     host.handle('open_external', () => {

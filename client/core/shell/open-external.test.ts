@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { HostError, type HostErrorCode } from '../host/host-error';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import { INVALID_EXTERNAL_LINK, openExternal } from './open-external';
 
@@ -21,12 +22,17 @@ describe('openExternal', () => {
     expect(host.calls).toEqual([{ command: 'open_external', args: { url: 'https://example.org/a%20b' } }]);
   });
 
-  it('keeps host errors it has no translation for', async () => {
+  it.each<[HostErrorCode, string]>([
+    ['invalid_arguments', INVALID_EXTERNAL_LINK],
+    ['failed', 'Não foi possível abrir o link.'],
+    // No translation: the host's error goes on as it is.
+    ['denied', 'Not permitted'],
+  ])('reads the host failure %s as "%s"', async (code, shown) => {
     host = installFakeHost({
       open_external: () => {
-        throw new Error('Not permitted');
+        throw new HostError('Not permitted', code);
       },
     });
-    await expect(openExternal('https://example.org/')).rejects.toThrow('Not permitted');
+    await expect(openExternal('https://example.org/')).rejects.toThrow(shown);
   });
 });

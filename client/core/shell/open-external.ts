@@ -1,12 +1,13 @@
 import { openInSystemBrowser } from '../host/external';
+import { hostErrorCode, type HostErrorCode } from '../host/host-error';
 
 export const INVALID_EXTERNAL_LINK = 'Link externo inválido.';
 const COULD_NOT_OPEN = 'Não foi possível abrir o link.';
 
 // The host's refusals are short English texts; the user reads Portuguese.
-const hostErrors: Record<string, string> = {
-  'Invalid external link': INVALID_EXTERNAL_LINK,
-  'Could not open the link': COULD_NOT_OPEN,
+const hostErrors: Partial<Record<HostErrorCode, string>> = {
+  invalid_arguments: INVALID_EXTERNAL_LINK,
+  failed: COULD_NOT_OPEN,
 };
 
 /** Opens an https link in the system browser. Anything else, or a link with credentials, is refused. */
@@ -23,7 +24,8 @@ export async function openExternal(url: string): Promise<void> {
   try {
     await openInSystemBrowser(parsed.href);
   } catch (error) {
-    const message = error instanceof Error ? error.message : '';
-    throw hostErrors[message] ? new Error(hostErrors[message]) : error;
+    const code = hostErrorCode(error);
+    const text = code ? hostErrors[code] : undefined;
+    throw text ? new Error(text) : error;
   }
 }

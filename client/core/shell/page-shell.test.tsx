@@ -85,7 +85,9 @@ describe('page shell', () => {
       </PageShell>,
     );
     await userEvent.click(await screen.findByRole('button', { name: 'Ativar notificações' }));
-    await vi.waitFor(() => expect(host?.calls.map((call) => call.command)).toContain('request_notification_permission'));
+    await vi.waitFor(() =>
+      expect(host?.calls.map((call) => call.command)).toContain('request_notification_permission'),
+    );
     // Leave time for a late schedule call to arrive before counting.
     await new Promise((resolve) => setTimeout(resolve, 20));
     const sent = host.calls.filter((call) => call.command === 'schedule_focus').map((call) => call.args);

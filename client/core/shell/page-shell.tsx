@@ -29,12 +29,12 @@ export function PageShell({ pages, page, user, onSignOut, consoleAccess, childre
     <div className="qv-shell">
       <ShellHeader user={user} narrow={narrow} />
       <div className="qv-shell-body">
-        {narrow ? null : <SideNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />}
+        {narrow ? null : (
+          <SideNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />
+        )}
         <main className="qv-main">
           <div className="qv-column">
-            {heading ? (
-              <PageHeader kicker={heading.kicker} title={heading.title} subtitle={heading.subtitle} />
-            ) : null}
+            {heading ? <PageHeader kicker={heading.kicker} title={heading.title} subtitle={heading.subtitle} /> : null}
             <PageErrorBoundary key={page.id}>
               <Suspense fallback={<PageLoading />}>{children}</Suspense>
             </PageErrorBoundary>
@@ -42,7 +42,9 @@ export function PageShell({ pages, page, user, onSignOut, consoleAccess, childre
           {narrow ? <VersionFooter /> : null}
         </main>
       </div>
-      {narrow ? <BottomNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} /> : null}
+      {narrow ? (
+        <BottomNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />
+      ) : null}
     </div>
   );
 }

@@ -97,7 +97,10 @@ describe('update control: checks', () => {
   });
 
   it('a failed manual check shows the error line', async () => {
-    const fake = updateHost([null, new Error('The configured updater endpoint must use a secure protocol like `https`.')]);
+    const fake = updateHost([
+      null,
+      new Error('The configured updater endpoint must use a secure protocol like `https`.'),
+    ]);
     render(<UpdateControl />);
     await settle();
     await userEvent.click(button('Buscar atualização'));

@@ -23,8 +23,10 @@ const UpdateControl = lazy(loadUpdateControl);
  * and the Update control below it where a host can install updates.
  */
 export function VersionFooter({ fixed = false }: { fixed?: boolean }) {
+  // Alone under a page (sign-in, restoring) it is the page's footer landmark; in the shell it sits in a landmark already.
+  const Frame = fixed ? 'footer' : 'div';
   return (
-    <div className={fixed ? 'qv-version-footer qv-version-fixed' : 'qv-version-footer'}>
+    <Frame className={fixed ? 'qv-version-footer qv-version-fixed' : 'qv-version-footer'}>
       <div className="qv-version" role="note" aria-label="Versão do aplicativo" title={versionTooltip(BUILD_INFO)}>
         {versionText(BUILD_INFO, navigator.platform)}
       </div>
@@ -33,6 +35,6 @@ export function VersionFooter({ fixed = false }: { fixed?: boolean }) {
           <UpdateControl />
         </Suspense>
       ) : null}
-    </div>
+    </Frame>
   );
 }

@@ -21,15 +21,27 @@ describe('application storage', () => {
     const fail = () => {
       throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
     };
-    return { get length(): number { return fail(); }, clear: fail, getItem: fail, setItem: fail, removeItem: fail, key: fail };
+    return {
+      get length(): number {
+        return fail();
+      },
+      clear: fail,
+      getItem: fail,
+      setItem: fail,
+      removeItem: fail,
+      key: fail,
+    };
   };
 
   it.each<[string, () => Storage | null]>([
     ['a storage whose every call throws', refusing],
     ['no storage at all', () => null],
-    ['a window that refuses to hand out its storage', () => {
-      throw new DOMException('The operation is insecure.', 'SecurityError');
-    }],
+    [
+      'a window that refuses to hand out its storage',
+      () => {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      },
+    ],
   ])('answers plainly with %s', (_case, find) => {
     const storage = createAppStorage(find);
     expect(storage.get('notes_user')).toBeNull();

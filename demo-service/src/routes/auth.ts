@@ -1,15 +1,15 @@
-import type { FastifyPluginAsync, FastifyReply } from "fastify";
-import { hashPassword, verifyPassword, type PasswordHash } from "../passwords.ts";
-import type { Account, Store } from "../state.ts";
-import { type Issue, validateSignIn, validateSignUp } from "../validation.ts";
+import type { FastifyPluginAsync, FastifyReply } from 'fastify';
+import { hashPassword, verifyPassword, type PasswordHash } from '../passwords.ts';
+import type { Account, Store } from '../state.ts';
+import { type Issue, validateSignIn, validateSignUp } from '../validation.ts';
 
 export interface AuthRoutesOptions {
   store: Store;
 }
 
-export const WRONG_CREDENTIALS = "E-mail ou senha incorretos.";
-export const EMAIL_TAKEN = "Este e-mail já está cadastrado.";
-export const SIGNUP_DISABLED = "Cadastro desativado.";
+export const WRONG_CREDENTIALS = 'E-mail ou senha incorretos.';
+export const EMAIL_TAKEN = 'Este e-mail já está cadastrado.';
+export const SIGNUP_DISABLED = 'Cadastro desativado.';
 
 /** What sign-in and sign-up answer. */
 function sessionAnswer(store: Store, account: Account) {
@@ -25,17 +25,17 @@ function invalid(reply: FastifyReply, issues: Issue[]) {
 /** /auth: public configuration, sign-in, sign-up and the signed-in user. */
 export const authRoutes: FastifyPluginAsync<AuthRoutesOptions> = async (app, { store }) => {
   // Compared against when the e-mail is unknown, so that both failures take as long.
-  const decoy: PasswordHash = await hashPassword("decoy password, never valid");
+  const decoy: PasswordHash = await hashPassword('decoy password, never valid');
 
   app.get(
-    "/config",
+    '/config',
     {
       schema: {
         response: {
           200: {
-            type: "object",
-            required: ["signup_enabled"],
-            properties: { signup_enabled: { type: "boolean" } },
+            type: 'object',
+            required: ['signup_enabled'],
+            properties: { signup_enabled: { type: 'boolean' } },
           },
         },
       },
@@ -43,7 +43,7 @@ export const authRoutes: FastifyPluginAsync<AuthRoutesOptions> = async (app, { s
     async () => ({ signup_enabled: store.state.config.signup_enabled }),
   );
 
-  app.post("/login", async (request, reply) => {
+  app.post('/login', async (request, reply) => {
     const checked = validateSignIn(request.body);
     if (!checked.ok) return invalid(reply, checked.issues);
     const { email, password } = checked.value;
@@ -53,7 +53,7 @@ export const authRoutes: FastifyPluginAsync<AuthRoutesOptions> = async (app, { s
     return sessionAnswer(store, account);
   });
 
-  app.post("/signup", async (request, reply) => {
+  app.post('/signup', async (request, reply) => {
     if (!store.state.config.signup_enabled) return reply.code(403).send({ detail: SIGNUP_DISABLED });
     const checked = validateSignUp(request.body);
     if (!checked.ok) return invalid(reply, checked.issues);
@@ -66,5 +66,5 @@ export const authRoutes: FastifyPluginAsync<AuthRoutesOptions> = async (app, { s
     return reply.code(201).send(sessionAnswer(store, account));
   });
 
-  app.get("/me", { onRequest: app.requireUser }, async (request) => userAnswer(request.user!));
+  app.get('/me', { onRequest: app.requireUser }, async (request) => userAnswer(request.user!));
 };

@@ -1,10 +1,10 @@
-import type { FastifyInstance, FastifyPluginAsync } from "fastify";
-import type { Clock } from "../clock.ts";
-import type { Faults, FailureRule, LatencyRule } from "../faults.ts";
-import type { PublicConfig, Store } from "../state.ts";
-import type { StreamHub } from "../streams.ts";
+import type { FastifyInstance, FastifyPluginAsync } from 'fastify';
+import type { Clock } from '../clock.ts';
+import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
+import type { PublicConfig, Store } from '../state.ts';
+import type { StreamHub } from '../streams.ts';
 
-export const TEST_PREFIX = "/__test";
+export const TEST_PREFIX = '/__test';
 
 export interface TestControlsOptions {
   store: Store;
@@ -13,24 +13,24 @@ export interface TestControlsOptions {
   clock: Clock;
 }
 
-const userTarget = { user_id: { type: "string", minLength: 1 } } as const;
-const duration = { ms: { type: "integer", minimum: 1, maximum: 600000 } } as const;
+const userTarget = { user_id: { type: 'string', minLength: 1 } } as const;
+const duration = { ms: { type: 'integer', minimum: 1, maximum: 600000 } } as const;
 
 // About a century either way: far enough for any test, well inside what a Date holds.
 const CLOCK_RANGE_MS = 3_155_760_000_000;
 
-const METHODS = ["GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"];
+const METHODS = ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE', 'OPTIONS'];
 
 const ruleTarget = {
-  method: { type: "string", enum: [...METHODS, ...METHODS.map((m) => m.toLowerCase())] },
-  path: { type: "string", pattern: "^/" },
-  times: { type: "integer", minimum: 1 },
+  method: { type: 'string', enum: [...METHODS, ...METHODS.map((m) => m.toLowerCase())] },
+  path: { type: 'string', pattern: '^/' },
+  times: { type: 'integer', minimum: 1 },
 } as const;
 
 /** Applies injected delays and failures before any route runs. */
 export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
-  app.addHook("onRequest", async (request, reply) => {
-    const path = request.url.split("?", 1)[0] ?? request.url;
+  app.addHook('onRequest', async (request, reply) => {
+    const path = request.url.split('?', 1)[0] ?? request.url;
     if (path.startsWith(`${TEST_PREFIX}/`)) return;
     // Both are taken on arrival, so the request that is delayed is also the one that fails,
     // whatever else arrives meanwhile.
@@ -43,7 +43,7 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
 
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
 export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults, hub, clock }) => {
-  app.post("/reset", async (_request, reply) => {
+  app.post('/reset', async (_request, reply) => {
     // The clock first: the seed is stamped with the service's time.
     clock.reset();
     store.reset();
@@ -54,20 +54,20 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
 
   // The service's clock: one of an offset from real time, a moment to read now, or a step from where it is.
   const clockAnswer = () => ({ now: clock.now().toISOString(), offset_ms: clock.offsetMs });
-  app.get("/clock", async () => clockAnswer());
+  app.get('/clock', async () => clockAnswer());
   app.post<{ Body: { offset_ms?: number; now?: string; advance_ms?: number } }>(
-    "/clock",
+    '/clock',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
           properties: {
-            offset_ms: { type: "integer" },
-            now: { type: "string", format: "date-time" },
-            advance_ms: { type: "integer" },
+            offset_ms: { type: 'integer' },
+            now: { type: 'string', format: 'date-time' },
+            advance_ms: { type: 'integer' },
           },
-          oneOf: [{ required: ["offset_ms"] }, { required: ["now"] }, { required: ["advance_ms"] }],
+          oneOf: [{ required: ['offset_ms'] }, { required: ['now'] }, { required: ['advance_ms'] }],
         },
       },
     },
@@ -75,7 +75,7 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
       const { offset_ms: offset, now, advance_ms: advance } = request.body;
       const target = offset ?? (now !== undefined ? Date.parse(now) - Date.now() : clock.offsetMs + advance!);
       if (Math.abs(target) > CLOCK_RANGE_MS) {
-        return reply.code(422).send({ detail: "Requisição inválida: o relógio sairia do intervalo aceito." });
+        return reply.code(422).send({ detail: 'Requisição inválida: o relógio sairia do intervalo aceito.' });
       }
       clock.setOffset(target);
       return clockAnswer();
@@ -84,19 +84,19 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
 
   // A session the interface already holds (the e2e fake vault's) becomes valid here.
   app.post<{ Body: { token: string; user_id: string; email: string; name: string; capabilities?: string[] } }>(
-    "/sessions",
+    '/sessions',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
-          required: ["token", "user_id", "email", "name"],
+          required: ['token', 'user_id', 'email', 'name'],
           properties: {
-            token: { type: "string", minLength: 1 },
-            user_id: { type: "string", minLength: 1 },
-            email: { type: "string", minLength: 3 },
-            name: { type: "string" },
-            capabilities: { type: "array", items: { type: "string" } },
+            token: { type: 'string', minLength: 1 },
+            user_id: { type: 'string', minLength: 1 },
+            email: { type: 'string', minLength: 3 },
+            name: { type: 'string' },
+            capabilities: { type: 'array', items: { type: 'string' } },
           },
         },
       },
@@ -112,30 +112,32 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   // One account's own data as the service holds it, to check what a write left behind.
-  app.get<{ Params: { user_id: string } }>("/accounts/:user_id/data", async (request, reply) => {
+  app.get<{ Params: { user_id: string } }>('/accounts/:user_id/data', async (request, reply) => {
     const { user_id: userId } = request.params;
     if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
     return store.dataOf(userId);
   });
 
   // Events stream controls. Without user_id they reach every open stream.
-  app.get("/events/streams", async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));
+  app.get('/events/streams', async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));
 
-  app.post<{ Body: { user_id?: string; event_type?: string; event?: string; metadata?: Record<string, unknown>; raw?: string } }>(
-    "/events/push",
+  app.post<{
+    Body: { user_id?: string; event_type?: string; event?: string; metadata?: Record<string, unknown>; raw?: string };
+  }>(
+    '/events/push',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
           properties: {
             ...userTarget,
-            event_type: { type: "string", minLength: 1 },
-            event: { type: "string", minLength: 1 },
-            metadata: { type: "object" },
-            raw: { type: "string" },
+            event_type: { type: 'string', minLength: 1 },
+            event: { type: 'string', minLength: 1 },
+            metadata: { type: 'object' },
+            raw: { type: 'string' },
           },
-          oneOf: [{ required: ["raw"] }, { required: ["event_type", "event"] }],
+          oneOf: [{ required: ['raw'] }, { required: ['event_type', 'event'] }],
         },
       },
     },
@@ -143,7 +145,8 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
       const { user_id: userId, raw, event_type: eventType, event, metadata } = request.body;
       if (raw !== undefined) return { delivered: hub.pushRaw(raw, userId) };
       const before = hub.users().filter((id) => userId === undefined || id === userId).length;
-      if (userId !== undefined) return { delivered: before, event: app.events.publish(userId, eventType!, event!, metadata) };
+      if (userId !== undefined)
+        return { delivered: before, event: app.events.publish(userId, eventType!, event!, metadata) };
       // Everyone's streams: publish once per signed-in user with an open stream.
       const published = [...new Set(hub.users())].map((id) => app.events.publish(id, eventType!, event!, metadata));
       return { delivered: before, event: published[0] ?? null };
@@ -151,14 +154,14 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   app.post<{ Body: { state: string; user_id?: string } }>(
-    "/events/status",
+    '/events/status',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
-          required: ["state"],
-          properties: { ...userTarget, state: { type: "string" } },
+          required: ['state'],
+          properties: { ...userTarget, state: { type: 'string' } },
         },
       },
     },
@@ -166,8 +169,8 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   app.post<{ Body: { ms: number } }>(
-    "/events/silence",
-    { schema: { body: { type: "object", additionalProperties: false, required: ["ms"], properties: duration } } },
+    '/events/silence',
+    { schema: { body: { type: 'object', additionalProperties: false, required: ['ms'], properties: duration } } },
     async (request, reply) => {
       hub.silence(request.body.ms);
       return reply.code(204).send();
@@ -175,24 +178,24 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   app.post<{ Body: { ms: number } }>(
-    "/events/refuse",
-    { schema: { body: { type: "object", additionalProperties: false, required: ["ms"], properties: duration } } },
+    '/events/refuse',
+    { schema: { body: { type: 'object', additionalProperties: false, required: ['ms'], properties: duration } } },
     async (request, reply) => {
       hub.refuse(request.body.ms);
       return reply.code(204).send();
     },
   );
 
-  app.post("/events/drop", async () => ({ dropped: hub.dropAll() }));
+  app.post('/events/drop', async () => ({ dropped: hub.dropAll() }));
 
   app.post<{ Body: Partial<PublicConfig> }>(
-    "/config",
+    '/config',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
-          properties: { signup_enabled: { type: "boolean" } },
+          properties: { signup_enabled: { type: 'boolean' } },
         },
       },
     },
@@ -203,14 +206,14 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   app.post<{ Body: FailureRule }>(
-    "/fail",
+    '/fail',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
-          required: ["path", "status"],
-          properties: { ...ruleTarget, status: { type: "integer", minimum: 200, maximum: 599 }, body: {} },
+          required: ['path', 'status'],
+          properties: { ...ruleTarget, status: { type: 'integer', minimum: 200, maximum: 599 }, body: {} },
         },
       },
     },
@@ -221,14 +224,14 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
   );
 
   app.post<{ Body: LatencyRule }>(
-    "/latency",
+    '/latency',
     {
       schema: {
         body: {
-          type: "object",
+          type: 'object',
           additionalProperties: false,
-          required: ["path", "ms"],
-          properties: { ...ruleTarget, ms: { type: "integer", minimum: 0, maximum: 120000 } },
+          required: ['path', 'ms'],
+          properties: { ...ruleTarget, ms: { type: 'integer', minimum: 0, maximum: 120000 } },
         },
       },
     },

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_window.hpp"
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "builtin_commands.hpp"
 
 namespace quorvel {

@@ -23,7 +23,7 @@ void CommandDispatcher::dispatch(AppWindow& window, std::optional<std::string> m
   const std::string uri = window.page_uri();
   const BridgeCall call{uri, message ? std::optional<std::string_view>(*message) : std::nullopt,
                         window.label()};
-  Result<BridgeRequest> request = admit_bridge_call(
+  Result<BridgeRequest, BridgeFailure> request = admit_bridge_call(
       call, [this](std::string_view name) { return knows(name); }, m_permissions);
   run(window, request, reply);
   // A request may carry a secret (write_session): its text and arguments
@@ -32,12 +32,13 @@ void CommandDispatcher::dispatch(AppWindow& window, std::optional<std::string> m
   if (request) wipe_json_strings(request->args);
 }
 
-void CommandDispatcher::run(AppWindow& window, const Result<BridgeRequest>& request,
+void CommandDispatcher::run(AppWindow& window, const Result<BridgeRequest, BridgeFailure>& request,
                             const BridgeReply& reply) const {
   if (!request) {
-    g_debug("Bridge call from window %s refused: %s", window.label().c_str(),
-            request.error().message.c_str());
-    reply.fail(request.error().message);
+    const std::string_view refusal = request.error().message;
+    g_debug("Bridge call from window %s refused: %.*s", window.label().c_str(),
+            static_cast<int>(refusal.size()), refusal.data());
+    reply.fail(request.error());
     return;
   }
   const auto handler = m_handlers.find(request->command);

@@ -34,7 +34,7 @@ class CommandDispatcher {
 
   void add(std::string name, CommandHandler handler);
   // A command that is known (and permission-checked) but has no handler in
-  // this version: it answers "Not available".
+  // this version: it answers "Not available" (code "not_available").
   void add_unavailable(std::string name);
   bool knows(std::string_view name) const;
 
@@ -42,7 +42,8 @@ class CommandDispatcher {
                 const BridgeReply& reply) const;
 
  private:
-  void run(AppWindow& window, const Result<BridgeRequest>& request, const BridgeReply& reply) const;
+  void run(AppWindow& window, const Result<BridgeRequest, BridgeFailure>& request,
+           const BridgeReply& reply) const;
 
   PermissionTable m_permissions;
   std::map<std::string, CommandHandler, std::less<>> m_handlers;

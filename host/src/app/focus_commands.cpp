@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "app_window.hpp"
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "builtin_commands.hpp"
 #include "focus_alert.hpp"
 #include "focus_window.hpp"
@@ -22,12 +22,14 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kInvalidDeadline = "Invalid deadline";
-constexpr std::string_view kCouldNotOpenFocusWindow = "Could not open the focus window";
-constexpr std::string_view kCouldNotCloseFocusWindow = "Could not close the focus window";
-constexpr std::string_view kUnknownAction = "Unknown action";
-constexpr std::string_view kCouldNotReopen = "Could not reopen Quorvel";
-constexpr std::string_view kCouldNotDeliver = "Could not deliver the action";
+constexpr BridgeFailure kInvalidDeadline{BridgeErrorCode::kInvalidArguments, "Invalid deadline"};
+constexpr BridgeFailure kCouldNotOpenFocusWindow{BridgeErrorCode::kFailed,
+                                                 "Could not open the focus window"};
+constexpr BridgeFailure kCouldNotCloseFocusWindow{BridgeErrorCode::kFailed,
+                                                  "Could not close the focus window"};
+constexpr BridgeFailure kUnknownAction{BridgeErrorCode::kInvalidArguments, "Unknown action"};
+constexpr BridgeFailure kCouldNotReopen{BridgeErrorCode::kFailed, "Could not reopen Quorvel"};
+constexpr BridgeFailure kCouldNotDeliver{BridgeErrorCode::kFailed, "Could not deliver the action"};
 
 constexpr const char* kAlertTitle = "Sessão de foco";
 constexpr const char* kAlertBody = "Seu tempo de foco terminou.";

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app_window.hpp"
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "builtin_commands.hpp"
 #include "secret_memory.hpp"
 #include "session_vault.hpp"
@@ -16,19 +16,20 @@ namespace {
 
 constexpr std::size_t kMaxSessionBytes = 16384;
 
-constexpr std::string_view kSessionTooLarge = "Session too large";
-constexpr std::string_view kSessionAccessDenied = "Session access denied";
-constexpr std::string_view kStoreUnavailable = "Credential store unavailable";
-constexpr std::string_view kCouldNotRestore = "Could not restore session";
-constexpr std::string_view kCouldNotSave = "Could not save session";
-constexpr std::string_view kCouldNotRemove = "Could not remove session";
+constexpr BridgeFailure kSessionTooLarge{BridgeErrorCode::kInvalidArguments, "Session too large"};
+constexpr BridgeFailure kSessionAccessDenied{BridgeErrorCode::kDenied, "Session access denied"};
+constexpr BridgeFailure kStoreUnavailable{BridgeErrorCode::kVaultUnavailable,
+                                          "Credential store unavailable"};
+constexpr BridgeFailure kCouldNotRestore{BridgeErrorCode::kFailed, "Could not restore session"};
+constexpr BridgeFailure kCouldNotSave{BridgeErrorCode::kFailed, "Could not save session"};
+constexpr BridgeFailure kCouldNotRemove{BridgeErrorCode::kFailed, "Could not remove session"};
 
 // Only the main window holds the session, whatever the permission table
 // says.
 bool may_use_session(const CommandCall& call) { return call.label == kMainLabel; }
 
 // Answers a write or a delete.
-void answer(const BridgeReply& reply, VaultStatus status, std::string_view failure) {
+void answer(const BridgeReply& reply, VaultStatus status, const BridgeFailure& failure) {
   switch (status) {
     case VaultStatus::kOk:
       reply.ok("null");

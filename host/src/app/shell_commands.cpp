@@ -2,14 +2,18 @@
 #include <string>
 
 #include "app_window.hpp"
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "builtin_commands.hpp"
 #include "external_link.hpp"
 
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kNotificationsNotPermitted = "Notifications are not permitted";
+constexpr BridgeFailure kNoNotificationService{BridgeErrorCode::kNotAvailable,
+                                               "Notifications are not available"};
+constexpr BridgeFailure kCouldNotShow{BridgeErrorCode::kFailed, kCouldNotShowNotification};
+constexpr BridgeFailure kNotificationsNotPermitted{BridgeErrorCode::kDenied,
+                                                   "Notifications are not permitted"};
 
 std::string json_string(std::string_view text) { return nlohmann::json(text).dump(); }
 
@@ -32,12 +36,12 @@ void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnviron
 
   dispatcher.add("open_external", [&services](const CommandCall& call) {
     const std::string* url = string_arg(call.args, "url");
-    if (url == nullptr) {
-      call.reply.fail(kInvalidExternalLink);
+    if (url == nullptr || !check_external_link(*url)) {
+      call.reply.fail(BridgeErrorCode::kInvalidArguments, kInvalidExternalLink);
       return;
     }
     if (Result<void> opened = open_external_link(*services.link_opener, *url); !opened) {
-      call.reply.fail(opened.error().message);
+      call.reply.fail(BridgeErrorCode::kFailed, opened.error().message);
       return;
     }
     call.reply.ok("null");
@@ -82,8 +86,10 @@ void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnviron
       call.reply.fail(kNotificationsNotPermitted);
       return;
     }
-    if (Result<void> shown = services.notifier.show(*title, body != nullptr ? *body : ""); !shown) {
-      call.reply.fail(shown.error().message);
+    const auto shown = services.notifier.show(*title, body != nullptr ? *body : "");
+    if (!shown) {
+      call.reply.fail(shown.error() == NotifyFailure::kNoService ? kNoNotificationService
+                                                                 : kCouldNotShow);
       return;
     }
     call.reply.ok("null");

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app_window.hpp"
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "builtin_commands.hpp"
 #include "updater.hpp"
 
@@ -56,7 +56,7 @@ void register_update_commands(CommandDispatcher& dispatcher,
     }
     updater.check([reply = call.reply](Result<std::optional<FoundUpdate>> found) {
       if (!found) {
-        reply.fail(found.error().message);
+        reply.fail(BridgeErrorCode::kFailed, found.error().message);
       } else if (!found->has_value()) {
         reply.ok("null");
       } else {
@@ -72,7 +72,7 @@ void register_update_commands(CommandDispatcher& dispatcher,
       if (installed) {
         reply.ok("null");
       } else {
-        reply.fail(installed.error().message);
+        reply.fail(BridgeErrorCode::kFailed, installed.error().message);
       }
     });
   });

@@ -6,22 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "bridge_error.hpp"
 #include "permission_table.hpp"
 #include "result.hpp"
 
 namespace quorvel {
-
-// Error texts the page sees; the interface matches on some of them.
-namespace bridge_error {
-inline constexpr std::string_view kDenied = "Denied";
-inline constexpr std::string_view kMalformedRequest = "Malformed request";
-inline constexpr std::string_view kUnknownCommand = "Unknown command";
-inline constexpr std::string_view kNotPermitted = "Not permitted";
-inline constexpr std::string_view kNotAvailable = "Not available";
-inline constexpr std::string_view kInvalidArguments = "Invalid arguments";
-inline constexpr std::string_view kNoReply = "No reply";
-inline constexpr std::string_view kInternal = "Internal error";
-}  // namespace bridge_error
 
 struct BridgeRequest {
   std::string command;
@@ -29,7 +18,7 @@ struct BridgeRequest {
 };
 
 // Decodes `{"command": string, "args": object (optional)}`.
-Result<BridgeRequest> decode_bridge_request(std::string_view text);
+Result<BridgeRequest, BridgeFailure> decode_bridge_request(std::string_view text);
 
 // What the host knows about one incoming call.
 struct BridgeCall {
@@ -41,8 +30,8 @@ struct BridgeCall {
 // The bridge's gates, in order: the page is served from the asset table, the
 // message decodes, the command exists, and the permission table grants it to
 // the calling window.
-Result<BridgeRequest> admit_bridge_call(const BridgeCall& call,
-                                        const std::function<bool(std::string_view)>& is_known,
-                                        const PermissionTable& permissions);
+Result<BridgeRequest, BridgeFailure> admit_bridge_call(
+    const BridgeCall& call, const std::function<bool(std::string_view)>& is_known,
+    const PermissionTable& permissions);
 
 }  // namespace quorvel

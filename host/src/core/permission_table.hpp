@@ -25,6 +25,7 @@ class PermissionTable {
 
   bool grants(std::string_view command, std::string_view label) const;
   void grant(std::string_view command, std::string_view label);
+  const std::vector<Grant>& entries() const { return m_grants; }
 
  private:
   std::vector<Grant> m_grants;

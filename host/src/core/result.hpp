@@ -13,14 +13,16 @@ struct Error {
   std::string message;
 };
 
-template <typename T>
+// A value or a failure. The failure is an Error unless a caller needs more
+// than a text (the bridge's failures carry a code for the page).
+template <typename T, typename E = Error>
 class [[nodiscard]] Result {
  public:
   // Implicit on purpose: `return value;` and `return Error{...};` both work.
   // NOLINTNEXTLINE(google-explicit-constructor)
   Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
   // NOLINTNEXTLINE(google-explicit-constructor)
-  Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+  Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return m_state.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -33,25 +35,25 @@ class [[nodiscard]] Result {
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
-  const Error& error() const { return std::get<1>(m_state); }
+  const E& error() const { return std::get<1>(m_state); }
 
  private:
-  std::variant<T, Error> m_state;
+  std::variant<T, E> m_state;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
   // NOLINTNEXTLINE(google-explicit-constructor)
-  Result(Error error) : m_error(std::move(error)) {}
+  Result(E error) : m_error(std::move(error)) {}
 
   bool ok() const { return !m_error.has_value(); }
   explicit operator bool() const { return ok(); }
-  const Error& error() const { return *m_error; }
+  const E& error() const { return *m_error; }
 
  private:
-  std::optional<Error> m_error;
+  std::optional<E> m_error;
 };
 
 }  // namespace quorvel

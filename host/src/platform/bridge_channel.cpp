@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "callback_guard.hpp"
 #include "secret_memory.hpp"
 

@@ -14,6 +14,22 @@
   const describe = (error) =>
     typeof error?.message === "string" && error.message !== "" ? error.message : String(error);
 
+  // The host fails a call with the JSON text {"code", "message"}: a stable code
+  // the page acts on and a short English text. Anything else is WebKit's own
+  // failure, which the page gets as an internal one.
+  const failure = (error) => {
+    const text = describe(error);
+    try {
+      const sent = JSON.parse(text);
+      if (typeof sent?.code === "string" && typeof sent.message === "string") {
+        return { error: sent.message, code: sent.code };
+      }
+    } catch {
+      // Not the host's JSON.
+    }
+    return { error: text, code: "internal" };
+  };
+
   window.addEventListener("message", (event) => {
     // Only the top document of the app's own origin may call: messages from
     // frames (sandboxed or not) and from other origins are dropped.
@@ -27,7 +43,7 @@
     try {
       request = JSON.stringify({ command: data.command, args: data.args });
     } catch {
-      post({ quorvel: "reply", id, ok: false, error: "Malformed request" });
+      post({ quorvel: "reply", id, ok: false, error: "Malformed request", code: "malformed_request" });
       return;
     }
 
@@ -37,12 +53,12 @@
         try {
           value = JSON.parse(text);
         } catch {
-          post({ quorvel: "reply", id, ok: false, error: "Malformed reply" });
+          post({ quorvel: "reply", id, ok: false, error: "Malformed reply", code: "internal" });
           return;
         }
         post({ quorvel: "reply", id, ok: true, value });
       },
-      (error) => post({ quorvel: "reply", id, ok: false, error: describe(error) }),
+      (error) => post({ quorvel: "reply", id, ok: false, ...failure(error) }),
     );
   });
 

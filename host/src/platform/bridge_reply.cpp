@@ -2,7 +2,7 @@
 
 #include <jsc/jsc.h>
 
-#include "bridge_request.hpp"
+#include "bridge_error.hpp"
 #include "gobject_ptr.hpp"
 #include "secret_memory.hpp"
 
@@ -26,8 +26,8 @@ struct BridgeReply::State {
   State& operator=(const State&) = delete;
   ~State() {
     if (!answered) {
-      webkit_script_message_reply_return_error_message(reply,
-                                                       std::string(bridge_error::kNoReply).c_str());
+      webkit_script_message_reply_return_error_message(
+          reply, encode_bridge_failure(bridge_error::kNoReply).c_str());
     }
     webkit_script_message_reply_unref(reply);
   }
@@ -48,10 +48,11 @@ void BridgeReply::ok(std::string_view json) const {
   webkit_script_message_reply_return_value(m_state->reply, value.get());
 }
 
-void BridgeReply::fail(std::string_view message) const {
+void BridgeReply::fail(const BridgeFailure& failure) const {
   if (m_state->answered) return;
   m_state->answered = true;
-  webkit_script_message_reply_return_error_message(m_state->reply, std::string(message).c_str());
+  webkit_script_message_reply_return_error_message(m_state->reply,
+                                                   encode_bridge_failure(failure).c_str());
 }
 
 bool BridgeReply::answered() const { return m_state->answered; }

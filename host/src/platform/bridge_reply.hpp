@@ -6,20 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "bridge_error.hpp"
+
 namespace quorvel {
 
 // The answer to one bridge call. Copies share one answer: the first ok() or
 // fail() wins, later ones are ignored, and when the last copy goes away
-// unanswered the page gets "No reply" — so every call is answered exactly
-// once, however a handler ends.
+// unanswered the page gets "No reply" (code "internal") — so every call is
+// answered exactly once, however a handler ends.
 class BridgeReply {
  public:
   explicit BridgeReply(WebKitScriptMessageReply* reply);
 
   // Success: `json` is the JSON text of the result ("null" for no value).
   void ok(std::string_view json) const;
-  // Failure: a short English text.
-  void fail(std::string_view message) const;
+  // Failure: the code the page acts on and a short English text.
+  void fail(const BridgeFailure& failure) const;
+  void fail(BridgeErrorCode code, std::string_view message) const {
+    fail(BridgeFailure{code, message});
+  }
 
   bool answered() const;
 

@@ -1,5 +1,6 @@
 #include "desktop_notifier.hpp"
 
+#include <gio/gio.h>
 #include <libnotify/notify.h>
 
 #include "gobject_ptr.hpp"
@@ -15,8 +16,9 @@ DesktopNotifier::~DesktopNotifier() {
   if (m_initialized) notify_uninit();
 }
 
-Result<void> DesktopNotifier::show(const std::string& title, const std::string& body) const {
-  if (!m_initialized) return Error{std::string(kCouldNotShowNotification)};
+Result<void, NotifyFailure> DesktopNotifier::show(const std::string& title,
+                                                  const std::string& body) const {
+  if (!m_initialized) return NotifyFailure::kFailed;
   auto notification = GObjectPtr<NotifyNotification>::adopt(
       notify_notification_new(title.c_str(), body.c_str(), nullptr));
   notify_notification_set_hint(notification.get(), "desktop-entry",
@@ -25,7 +27,10 @@ Result<void> DesktopNotifier::show(const std::string& title, const std::string& 
   if (notify_notification_show(notification.get(), &raw_error) == FALSE) {
     GErrorPtr error(raw_error);
     g_warning("Notification failed: %s", error ? error->message : "unknown error");
-    return Error{std::string(kCouldNotShowNotification)};
+    const bool no_service =
+        error && (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                  g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER));
+    return no_service ? NotifyFailure::kNoService : NotifyFailure::kFailed;
   }
   return {};
 }

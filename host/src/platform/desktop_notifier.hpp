@@ -9,6 +9,12 @@ namespace quorvel {
 
 inline constexpr std::string_view kCouldNotShowNotification = "Could not show the notification";
 
+// Why a notification was not shown.
+enum class NotifyFailure {
+  kNoService,  // nothing on the session bus shows notifications
+  kFailed,
+};
+
 // Desktop notifications through the freedesktop notification service.
 class DesktopNotifier {
  public:
@@ -19,7 +25,7 @@ class DesktopNotifier {
   DesktopNotifier& operator=(const DesktopNotifier&) = delete;
   ~DesktopNotifier();
 
-  Result<void> show(const std::string& title, const std::string& body) const;
+  Result<void, NotifyFailure> show(const std::string& title, const std::string& body) const;
 
  private:
   std::string m_desktop_entry;

@@ -1,12 +1,18 @@
 #include "app_harness.hpp"
 
+#include <arpa/inet.h>
 #include <gio/gio.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "../spawn.hpp"
@@ -118,6 +124,38 @@ std::vector<nlohmann::json> FakeNotificationService::notifications() const {
   std::ifstream in(m_log);
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   return lines;
+}
+
+std::string failure_of(const nlohmann::json& reply) {
+  if (reply.value("ok", true)) return "<no error>";
+  return reply.value("code", "<no code>") + ": " + reply.value("error", "<no error text>");
+}
+
+RefusingPort::RefusingPort(const std::string& origin) {
+  const std::string prefix = "http://127.0.0.1:";
+  if (!origin.starts_with(prefix)) {
+    m_problem = origin + " is not an http://127.0.0.1:<port> origin";
+    return;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(origin.substr(prefix.size()))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Bound without SO_REUSEADDR and never listening: the kernel refuses
+  // every connection, and another bind to the port fails.
+  m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
+  if (m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    return;
+  }
+  m_problem = "cannot hold " + origin + ": " + std::strerror(errno) +
+              " (does something else listen there?)";
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+}
+
+RefusingPort::~RefusingPort() {
+  if (m_fd >= 0) close(m_fd);
 }
 
 quorvel::Result<void> RecordingLinkOpener::open(const std::string& url) {

@@ -53,6 +53,29 @@ class FakeNotificationService {
   GPid m_pid = 0;
 };
 
+// A relay reply that failed, as "<code>: <error>" (the stable code the
+// page acts on and the English text); "<no error>" for a success.
+std::string failure_of(const nlohmann::json& reply);
+
+// Holds the port of an http://127.0.0.1:<port> origin without listening on
+// it: connections there are refused at once, and no other program can
+// listen there while it lives. A test that must meet no service holds it.
+class RefusingPort {
+ public:
+  explicit RefusingPort(const std::string& origin);
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  ~RefusingPort();
+
+  bool held() const { return m_fd >= 0; }
+  // Why the port is not held; empty when it is.
+  const std::string& problem() const { return m_problem; }
+
+ private:
+  int m_fd = -1;
+  std::string m_problem;
+};
+
 // A link opener that records instead of starting a browser.
 class RecordingLinkOpener final : public quorvel::LinkOpener {
  public:

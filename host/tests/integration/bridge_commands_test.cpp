@@ -7,10 +7,6 @@
 namespace quorvel_test {
 namespace {
 
-std::string error_of(const nlohmann::json& reply) {
-  return reply.value("ok", true) ? "<no error>" : reply.value("error", "<none>");
-}
-
 TEST(Commands, AppInfoAndWindowStateDescribeTheCaller) {
   AppHarness harness;
   const auto result = harness.run([&] {
@@ -54,22 +50,22 @@ TEST(Commands, OpenExternalFollowsTheLinkRule) {
     WebKitWebView* main = harness.view("main");
     struct Case {
       nlohmann::json args;
-      const char* error;  // nullptr: opened
+      const char* failure;  // code: text; nullptr: opened
     };
     for (const Case& c :
          {Case{{{"url", "https://example.org/docs"}}, nullptr},
           Case{{{"url", "http://localhost:5173/"}}, nullptr},
-          Case{{{"url", "http://example.org/"}}, "Invalid external link"},
-          Case{{{"url", "https://me:pw@example.org/"}}, "Invalid external link"},
-          Case{{{"url", 7}}, "Invalid external link"},
-          Case{nlohmann::json::object(), "Invalid external link"},
-          Case{{{"url", "https://example.org/broken"}}, "Could not open the link"}}) {
+          Case{{{"url", "http://example.org/"}}, "invalid_arguments: Invalid external link"},
+          Case{{{"url", "https://me:pw@example.org/"}}, "invalid_arguments: Invalid external link"},
+          Case{{{"url", 7}}, "invalid_arguments: Invalid external link"},
+          Case{nlohmann::json::object(), "invalid_arguments: Invalid external link"},
+          Case{{{"url", "https://example.org/broken"}}, "failed: Could not open the link"}}) {
       SCOPED_TRACE(c.args.dump());
       const auto reply = harness.call(main, "open_external", c.args);
-      if (c.error == nullptr) {
+      if (c.failure == nullptr) {
         EXPECT_EQ(reply["ok"], true);
       } else {
-        EXPECT_EQ(error_of(reply), c.error);
+        EXPECT_EQ(failure_of(reply), c.failure);
       }
     }
     EXPECT_EQ(harness.links().opened,

@@ -19,10 +19,6 @@ nlohmann::json without_id(nlohmann::json reply) {
   return reply;
 }
 
-std::string error_of(const nlohmann::json& reply) {
-  return reply.value("ok", true) ? "<no error>" : reply.value("error", "<none>");
-}
-
 TEST(BridgeGates, CallFromTheTopPageIsAnsweredOnce) {
   AppHarness harness;
   const auto result = harness.run([&] {
@@ -96,8 +92,9 @@ TEST(BridgeGates, PageOfAnotherOriginGetsNoCommandRun) {
         window.postMessage({ quorvel: "call", id: 1, command: "probe", args: {} }, "*");
       });)");
     EXPECT_EQ(*relayed, "no reply");
+    // The host's failure as the relay receives it: its code and its text.
     EXPECT_EQ(*harness.js(main, direct_call, "quorvel-bridge"),
-              nlohmann::json({{"error", "Denied"}}));
+              nlohmann::json({{"error", R"({"code":"denied","message":"Denied"})"}}));
     EXPECT_EQ(harness.probe_calls(), 1);
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
@@ -110,23 +107,26 @@ TEST(BridgeGates, RefusedCallsGetTheirError) {
     struct Case {
       const char* command_json;  // spliced as the command value
       const char* args_json;
-      const char* error;
+      const char* failure;  // code: text
     };
     for (const Case& c : {
-             Case{R"("format_disk")", "{}", "Unknown command"},
-             Case{"42", "{}", "Malformed request"},
-             Case{R"("app_info")", "[]", "Malformed request"},
-             Case{R"("app_info")", "null", "Malformed request"},
-             Case{R"("focus_widget_action")", R"({"action":"seal"})", "Not permitted"},
-             Case{R"("start_window_drag")", "{}", "Not permitted"},
-             Case{R"("set_focus_widget")", "{}", "Invalid arguments"},
-             Case{R"("schedule_focus")", R"({"deadline":"soon"})", "Invalid deadline"},
+             Case{R"("format_disk")", "{}", "unknown_command: Unknown command"},
+             Case{"42", "{}", "malformed_request: Malformed request"},
+             Case{R"("app_info")", "[]", "malformed_request: Malformed request"},
+             Case{R"("app_info")", "null", "malformed_request: Malformed request"},
+             // No JSON for a BigInt: the relay refuses it before the host sees it.
+             Case{R"("app_info")", "{ n: 1n }", "malformed_request: Malformed request"},
+             Case{R"("focus_widget_action")", R"({"action":"seal"})", "denied: Not permitted"},
+             Case{R"("start_window_drag")", "{}", "denied: Not permitted"},
+             Case{R"("set_focus_widget")", "{}", "invalid_arguments: Invalid arguments"},
+             Case{R"("schedule_focus")", R"({"deadline":"soon"})",
+                  "invalid_arguments: Invalid deadline"},
          }) {
       SCOPED_TRACE(std::string(c.command_json) + " " + c.args_json);
       const auto reply = harness.js(main, std::string("return await window.harness.call(") +
                                               c.command_json + ", " + c.args_json + ");");
       ASSERT_TRUE(reply.ok()) << reply.error().message;
-      EXPECT_EQ(error_of(*reply), c.error);
+      EXPECT_EQ(failure_of(*reply), c.failure);
     }
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
@@ -137,12 +137,12 @@ TEST(BridgeGates, FocusWindowGetsOnlyWhatItsLabelIsGranted) {
   const auto result = harness.run([&] {
     WebKitWebView* focus = harness.open_window("focus");
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(error_of(harness.call(focus, "restart_app")), "Not permitted");
-    EXPECT_EQ(error_of(harness.call(focus, "probe")), "Not permitted");
-    EXPECT_EQ(error_of(harness.call(focus, "show_notification", {{"title", "x"}})),
-              "Not permitted");
-    EXPECT_EQ(error_of(harness.call(focus, "focus_widget_action", {{"action", "dance"}})),
-              "Unknown action");
+    EXPECT_EQ(failure_of(harness.call(focus, "restart_app")), "denied: Not permitted");
+    EXPECT_EQ(failure_of(harness.call(focus, "probe")), "denied: Not permitted");
+    EXPECT_EQ(failure_of(harness.call(focus, "show_notification", {{"title", "x"}})),
+              "denied: Not permitted");
+    EXPECT_EQ(failure_of(harness.call(focus, "focus_widget_action", {{"action", "dance"}})),
+              "invalid_arguments: Unknown action");
     EXPECT_EQ(harness.call(focus, "app_info")["ok"], true);
     EXPECT_EQ(harness.probe_calls(), 0);
     EXPECT_FALSE(harness.app().restart_requested());
@@ -156,7 +156,7 @@ TEST(BridgeGates, HandlerChecksTheLabelItselfWhenTheTableLetsACallThrough) {
   const auto result = harness.run([&] {
     WebKitWebView* focus = harness.open_window("focus");
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(error_of(harness.call(focus, "restart_app")), "Denied");
+    EXPECT_EQ(failure_of(harness.call(focus, "restart_app")), "denied: Denied");
     pump_for(300ms);
     EXPECT_FALSE(harness.app().restart_requested());
     EXPECT_NE(harness.view("main"), nullptr) << "the app must keep running";

@@ -1,4 +1,7 @@
-// The embedded interface itself, served from the real asset table.
+// The embedded interface itself: the product's asset table as it is served,
+// and the interface built for the tests' service origin where the tests
+// drive its pages. Nothing answers on that origin while they run (the port
+// is held), whatever serves on the product's origin meanwhile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 
 #include "app_harness.hpp"
 #include "quorvel_interface_assets.hpp"
+#include "quorvel_test_interface_assets.hpp"
 
 namespace quorvel_test {
 namespace {
@@ -74,9 +78,13 @@ TEST(EmbeddedInterface, EveryTableEntryIsServedAsItself) {
 // The saved session in the real keyring: restored at start without typing,
 // and removed from the keyring by signing out.
 TEST(EmbeddedInterface, RestoresTheSavedSessionAndSigningOutRemovesIt) {
-  AppHarness harness(quorvel::embedded_interface_assets(),
+  // A service that answered could refuse the saved token and sign out.
+  const RefusingPort service_port(QUORVEL_TEST_SERVICE_ORIGIN);
+  ASSERT_TRUE(service_port.held()) << service_port.problem();
+  AppHarness harness(quorvel_test::interface_assets(),
                      "return document.querySelector('nav[aria-label=\"Navegação principal\"]') "
                      "!== null;");
+  harness.config().service_origin = QUORVEL_TEST_SERVICE_ORIGIN;
   const std::string service = harness.config().app_id;
   const std::string session =
       R"({"token":"integration-token","user":{"user_id":"u-1","email":"ana@example.org","name":"Ana"}})";
@@ -127,8 +135,11 @@ std::size_t colours_on_screen(int x, int y, int width, int height) {
 TEST(EmbeddedInterface, FocusWindowShowsTheRunningSessionOverTheMainWindow) {
   // Ready once the start-up restore has settled (signed out: the sign-in
   // form), since settling clears what a previous account left behind.
-  AppHarness harness(quorvel::embedded_interface_assets(),
+  const RefusingPort service_port(QUORVEL_TEST_SERVICE_ORIGIN);
+  ASSERT_TRUE(service_port.held()) << service_port.problem();
+  AppHarness harness(quorvel_test::interface_assets(),
                      "return document.querySelector('input[type=email]') !== null;");
+  harness.config().service_origin = QUORVEL_TEST_SERVICE_ORIGIN;
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
     // What the page does when a session starts: store it, then ask for the

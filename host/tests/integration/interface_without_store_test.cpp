@@ -6,15 +6,19 @@
 #include <string>
 
 #include "app_harness.hpp"
-#include "quorvel_interface_assets.hpp"
+#include "quorvel_test_interface_assets.hpp"
 
 namespace quorvel_test {
 namespace {
 
 TEST(InterfaceWithoutSecretStore, ShowsTheRestoreMessageAndTheSignInPage) {
   ASSERT_FALSE(secret_service_on_bus()) << "run through scripts/host-integration.sh";
-  AppHarness harness(quorvel::embedded_interface_assets(),
+  // The interface built for the tests' service origin, where nothing answers.
+  const RefusingPort service_port(QUORVEL_TEST_SERVICE_ORIGIN);
+  ASSERT_TRUE(service_port.held()) << service_port.problem();
+  AppHarness harness(quorvel_test::interface_assets(),
                      "return document.querySelector('[role=alert]') !== null;");
+  harness.config().service_origin = QUORVEL_TEST_SERVICE_ORIGIN;
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
     const auto page = harness.js(main, R"(

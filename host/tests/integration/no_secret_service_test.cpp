@@ -10,10 +10,6 @@
 namespace quorvel_test {
 namespace {
 
-std::string error_of(const nlohmann::json& reply) {
-  return reply.value("ok", true) ? "<no error>" : reply.value("error", "<none>");
-}
-
 TEST(NoSecretService, SessionCommandsAnswerThatTheStoreIsUnavailable) {
   ASSERT_FALSE(secret_service_on_bus()) << "run through scripts/host-integration.sh";
   AppHarness harness;
@@ -22,17 +18,20 @@ TEST(NoSecretService, SessionCommandsAnswerThatTheStoreIsUnavailable) {
     struct Case {
       const char* command;
       nlohmann::json args;
-      const char* error;
+      const char* failure;  // code: text
     };
+    constexpr const char* kUnavailable = "vault_unavailable: Credential store unavailable";
     for (const Case& c : {
-             Case{"read_session", nlohmann::json::object(), "Credential store unavailable"},
-             Case{"write_session", {{"value", "{}"}}, "Credential store unavailable"},
-             Case{"delete_session", nlohmann::json::object(), "Credential store unavailable"},
+             Case{"read_session", nlohmann::json::object(), kUnavailable},
+             Case{"write_session", {{"value", "{}"}}, kUnavailable},
+             Case{"delete_session", nlohmann::json::object(), kUnavailable},
              // The size check needs no store.
-             Case{"write_session", {{"value", std::string(16385, 'x')}}, "Session too large"},
+             Case{"write_session",
+                  {{"value", std::string(16385, 'x')}},
+                  "invalid_arguments: Session too large"},
          }) {
       SCOPED_TRACE(c.command);
-      EXPECT_EQ(error_of(harness.call(main, c.command, c.args)), c.error);
+      EXPECT_EQ(failure_of(harness.call(main, c.command, c.args)), c.failure);
     }
   });
   ASSERT_TRUE(result.ok()) << result.error().message;

@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string error_of(const nlohmann::json& reply) {
-  return reply.value("ok", true) ? "<no error>" : reply.value("error", "<none>");
-}
-
 std::string read_file(const fs::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -157,22 +153,23 @@ TEST(ShowNotification, NeedsPermissionAndValidArguments) {
   AppHarness harness;
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
-    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", "x"}})),
-              "Notifications are not permitted");
-    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"body", "x"}})),
-              "Invalid arguments");
-    EXPECT_EQ(error_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", 3}})),
-              "Invalid arguments");
+    EXPECT_EQ(failure_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", "x"}})),
+              "denied: Notifications are not permitted");
+    EXPECT_EQ(failure_of(harness.call(main, "show_notification", {{"body", "x"}})),
+              "invalid_arguments: Invalid arguments");
+    EXPECT_EQ(failure_of(harness.call(main, "show_notification", {{"title", "Oi"}, {"body", 3}})),
+              "invalid_arguments: Invalid arguments");
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
-TEST(ShowNotification, FailsPlainlyWithoutANotificationService) {
+TEST(ShowNotification, IsNotAvailableWithoutANotificationService) {
   AppHarness harness;
   store_permission(harness, "granted");
   const auto result = harness.run([&] {
-    EXPECT_EQ(error_of(harness.call(harness.view("main"), "show_notification", {{"title", "Oi"}})),
-              "Could not show the notification");
+    EXPECT_EQ(
+        failure_of(harness.call(harness.view("main"), "show_notification", {{"title", "Oi"}})),
+        "not_available: Notifications are not available");
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
 }

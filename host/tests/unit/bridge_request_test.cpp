@@ -29,6 +29,7 @@ TEST_P(DecodeBridgeRequest, AcceptsOnlyTheCallShape) {
   if (c.command == nullptr) {
     ASSERT_FALSE(request.ok());
     EXPECT_EQ(request.error().message, "Malformed request");
+    EXPECT_EQ(quorvel::to_string(request.error().code), "malformed_request");
     return;
   }
   ASSERT_TRUE(request.ok()) << request.error().message;
@@ -68,6 +69,7 @@ struct GateCase {
   std::optional<std::string> message;
   const char* label;
   const char* error;  // nullptr: admitted
+  const char* code;   // the code the page gets beside the error
 };
 
 class AdmitBridgeCall : public testing::TestWithParam<GateCase> {};
@@ -86,6 +88,7 @@ TEST_P(AdmitBridgeCall, AppliesTheGatesInOrder) {
   } else {
     ASSERT_FALSE(admitted.ok());
     EXPECT_EQ(admitted.error().message, c.error);
+    EXPECT_EQ(quorvel::to_string(admitted.error().code), c.code);
   }
 }
 
@@ -94,28 +97,32 @@ const std::string kAppInfo = R"({"command":"app_info","args":{}})";
 INSTANTIATE_TEST_SUITE_P(
     Gates, AdmitBridgeCall,
     testing::Values(
-        GateCase{"app_page", "quorvel://localhost/index.html", kAppInfo, "main", nullptr},
-        GateCase{"app_route", "quorvel://localhost/game#x", kAppInfo, "focus", nullptr},
-        GateCase{"other_origin", "http://127.0.0.1:9/", kAppInfo, "main", "Denied"},
+        GateCase{"app_page", "quorvel://localhost/index.html", kAppInfo, "main", nullptr, nullptr},
+        GateCase{"app_route", "quorvel://localhost/game#x", kAppInfo, "focus", nullptr, nullptr},
+        GateCase{"other_origin", "http://127.0.0.1:9/", kAppInfo, "main", "Denied", "denied"},
         GateCase{"lookalike_host", "quorvel://localhost.evil/index.html", kAppInfo, "main",
-                 "Denied"},
+                 "Denied", "denied"},
         GateCase{"port_on_app_host", "quorvel://localhost:80/index.html", kAppInfo, "main",
-                 "Denied"},
-        GateCase{"user_info", "quorvel://x@localhost/index.html", kAppInfo, "main", "Denied"},
-        GateCase{"about_blank", "about:blank", kAppInfo, "main", "Denied"},
-        GateCase{"no_page_yet", "", kAppInfo, "main", "Denied"},
+                 "Denied", "denied"},
+        GateCase{"user_info", "quorvel://x@localhost/index.html", kAppInfo, "main", "Denied",
+                 "denied"},
+        GateCase{"about_blank", "about:blank", kAppInfo, "main", "Denied", "denied"},
+        GateCase{"no_page_yet", "", kAppInfo, "main", "Denied", "denied"},
         GateCase{"origin_checked_before_shape", "http://127.0.0.1:9/", std::nullopt, "main",
-                 "Denied"},
-        GateCase{"not_a_string", "quorvel://localhost/", std::nullopt, "main", "Malformed request"},
-        GateCase{"bad_json", "quorvel://localhost/", std::string("{"), "main", "Malformed request"},
+                 "Denied", "denied"},
+        GateCase{"not_a_string", "quorvel://localhost/", std::nullopt, "main", "Malformed request",
+                 "malformed_request"},
+        GateCase{"bad_json", "quorvel://localhost/", std::string("{"), "main", "Malformed request",
+                 "malformed_request"},
         GateCase{"unknown_command", "quorvel://localhost/", std::string(R"({"command":"rm"})"),
-                 "main", "Unknown command"},
+                 "main", "Unknown command", "unknown_command"},
         GateCase{"known_but_other_label", "quorvel://localhost/",
                  std::string(R"({"command":"focus_widget_action","args":{"action":"seal"}})"),
-                 "main", "Not permitted"},
+                 "main", "Not permitted", "denied"},
         GateCase{"restart_from_focus", "quorvel://localhost/",
-                 std::string(R"({"command":"restart_app"})"), "focus", "Not permitted"},
-        GateCase{"unknown_label", "quorvel://localhost/", kAppInfo, "popup", "Not permitted"}),
+                 std::string(R"({"command":"restart_app"})"), "focus", "Not permitted", "denied"},
+        GateCase{"unknown_label", "quorvel://localhost/", kAppInfo, "popup", "Not permitted",
+                 "denied"}),
     quorvel_test::CaseName());
 
 }  // namespace

@@ -1,6 +1,19 @@
 // A stand-in for the host relay in component and unit tests: it answers the same
-// {quorvel:"call"} messages with the same {quorvel:"reply"} shape, and can emit events.
-import type { CommandArgs, CommandResult, HostCommand, HostEvent, HostEvents, UpdateOffer } from '../commands';
+// {quorvel:"call"} messages with the same {quorvel:"reply"} shape, refuses what the
+// permission table refuses to the calling window, and can emit events.
+import {
+  commandTable,
+  isHostCommand,
+  type CommandArgs,
+  type CommandResult,
+  type HostCommand,
+  type HostEvent,
+  type HostEvents,
+  type UpdateOffer,
+  type WindowLabel,
+} from '../commands';
+import { HostError, type HostErrorCode } from '../host-error';
+import { isFocusWindow } from '../window-focus';
 
 type Handler<C extends HostCommand> = (args: CommandArgs<C>) => CommandResult<C> | Promise<CommandResult<C>>;
 export type FakeHandlers = { [C in HostCommand]?: Handler<C> };
@@ -12,10 +25,33 @@ export interface FakeHostCall {
 
 export interface FakeHost {
   readonly calls: FakeHostCall[];
-  /** Replaces or adds one command handler; a handler that throws answers with its message. */
+  /** The commands this fake knows and the windows it lets call each. */
+  readonly grants: Readonly<Record<string, readonly WindowLabel[]>>;
+  /**
+   * Replaces or adds one command handler. A handler that throws answers with its
+   * message, and with its code when it throws a HostError ("failed" otherwise).
+   */
   handle<C extends HostCommand>(command: C, handler: Handler<C>): void;
   emit<E extends HostEvent>(name: E, payload: HostEvents[E]): void;
   uninstall(): void;
+}
+
+/** The calling window, as the host's start-up script marks it. */
+const labelOf = (win: Window): WindowLabel => (isFocusWindow(win) ? 'focus' : 'main');
+
+const grants: Record<string, readonly WindowLabel[]> = Object.fromEntries(
+  Object.entries(commandTable).map(([command, spec]) => [command, spec.windows]),
+);
+
+/** The host's gates: the command exists and the calling window may use it. */
+function admit(command: string, label: WindowLabel): void {
+  if (!isHostCommand(command)) throw new HostError('Unknown command', 'unknown_command');
+  if (!commandTable[command].windows.includes(label)) throw new HostError('Not permitted', 'denied');
+}
+
+function failure(error: unknown): { error: string; code: HostErrorCode } {
+  if (error instanceof HostError) return { error: error.message, code: error.code };
+  return { error: error instanceof Error ? error.message : String(error), code: 'failed' };
 }
 
 function post(win: Window, data: unknown): void {
@@ -38,12 +74,14 @@ export function installFakeHost(handlers: FakeHandlers = {}, win: Window = windo
     const handler = table[command];
     void (async () => {
       try {
-        if (!handler) throw new Error('Unknown command');
+        admit(command, labelOf(win));
+        // A known command the test gave no handler: as the host answers one it has none for.
+        if (!handler) throw new HostError('Not available', 'not_available');
         // The real host sends JSON text; the relay parses it.
         const value: unknown = JSON.parse(JSON.stringify((await handler(args)) ?? null));
         post(win, { quorvel: 'reply', id, ok: true, value });
       } catch (error) {
-        post(win, { quorvel: 'reply', id, ok: false, error: error instanceof Error ? error.message : String(error) });
+        post(win, { quorvel: 'reply', id, ok: false, ...failure(error) });
       }
     })();
   };
@@ -53,6 +91,7 @@ export function installFakeHost(handlers: FakeHandlers = {}, win: Window = windo
 
   return {
     calls,
+    grants,
     handle(command, handler) {
       table[command] = handler as (args: unknown) => unknown;
     },

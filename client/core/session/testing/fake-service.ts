@@ -22,7 +22,9 @@ export function createFakeService(routes: Record<string, Route> = {}): FakeServi
     const body: unknown = typeof init?.body === 'string' ? JSON.parse(init.body) : undefined;
     requests.push({ route, body });
     const handler = table.get(route);
-    const answer = handler ? await handler(body, new Headers(init?.headers)) : json(404, { detail: 'Rota não encontrada.' });
+    const answer = handler
+      ? await handler(body, new Headers(init?.headers))
+      : json(404, { detail: 'Rota não encontrada.' });
     if (answer === 'network-error') throw new TypeError('Failed to fetch');
     return new Response(JSON.stringify(answer.body), {
       status: answer.status,
