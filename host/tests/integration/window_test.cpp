@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -44,6 +51,50 @@ TEST(MainWindow, LoadsTheStartPageFromTheTableUnderItsPolicy) {
     EXPECT_EQ(pages["css"]["body"], "body { color: #eee; }\n");
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+// The session token travels in some addresses (the event stream's): what
+// the page logs and a failed stream reach no output of the process, Debug
+// builds and debug logging included.
+TEST(MainWindow, TokenInAPageAddressReachesNoOutput) {
+  const std::filesystem::path captured =
+      std::filesystem::temp_directory_path() / ("quorvel-output-" + std::to_string(getpid()));
+  static_cast<void>(std::fflush(nullptr));
+  const int saved_stdout = dup(STDOUT_FILENO);
+  const int saved_stderr = dup(STDERR_FILENO);
+  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  // Before the web process starts, so it inherits the capture.
+  dup2(file, STDOUT_FILENO);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  g_setenv("G_MESSAGES_DEBUG", "all", TRUE);
+
+  AppHarness harness;
+  harness.config().developer_extras = true;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    static_cast<void>(harness.js(main, R"(
+      console.log("session token=console-secret");
+      console.error("session token=console-secret");
+      const stream = new EventSource("http://127.0.0.1:9/events?token=console-secret");
+      await new Promise((done) => { stream.onerror = done; setTimeout(done, 2000); });
+      stream.close();
+      return true;)"));
+    pump_for(500ms);
+  });
+  g_unsetenv("G_MESSAGES_DEBUG");
+  static_cast<void>(std::fflush(nullptr));
+  dup2(saved_stdout, STDOUT_FILENO);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stdout);
+  close(saved_stderr);
+  ASSERT_TRUE(result.ok()) << result.error().message;
+
+  std::ifstream in(captured);
+  const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(captured);
+  EXPECT_EQ(output.find("console-secret"), std::string::npos) << output;
 }
 
 TEST(MainWindow, TitleFollowsThePageAndFallsBackToQuorvel) {
