@@ -97,6 +97,55 @@ TEST(MainWindow, TokenInAPageAddressReachesNoOutput) {
   EXPECT_EQ(output.find("console-secret"), std::string::npos) << output;
 }
 
+// What became of the downloads the engine started.
+struct DownloadLog {
+  int started = 0;
+  int finished = 0;
+  int failed = 0;
+};
+
+// A page that starts a download (a link with "download", a response sent
+// as an attachment) saves nothing anywhere: the interface asks for none.
+TEST(MainWindow, RefusesDownloadsThePageStarts) {
+  AppHarness harness;
+  DownloadLog log;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    g_signal_connect(webkit_web_view_get_context(main), "download-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+                       auto* downloads = static_cast<DownloadLog*>(data);
+                       ++downloads->started;
+                       g_signal_connect_swapped(
+                           download, "finished",
+                           G_CALLBACK(+[](DownloadLog* l) { ++l->finished; }), downloads);
+                       g_signal_connect_swapped(
+                           download, "failed",
+                           G_CALLBACK(+[](DownloadLog* l) { ++l->failed; }), downloads);
+                     }),
+                     &log);
+    static_cast<void>(harness.js(main, R"(
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob(["saved without asking"], { type: "text/plain" }));
+      link.download = "quorvel-download-probe.txt";
+      document.body.append(link);
+      link.click();
+      return true;)"));
+    pump_until([&] { return log.started > 0; }, 5s);
+    pump_until([&] { return log.finished + log.failed > 0; }, 3s);
+    pump_for(300ms);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  // "finished" follows "failed" too: a refused download has failed.
+  EXPECT_EQ(log.failed, log.started) << log.finished << " finished";
+  for (const char* folder : {g_get_home_dir(), g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)}) {
+    if (folder == nullptr) continue;
+    for (const auto& name : {"quorvel-download-probe.txt", "Downloads/quorvel-download-probe.txt"}) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name))
+          << folder << "/" << name;
+    }
+  }
+}
+
 TEST(MainWindow, TitleFollowsThePageAndFallsBackToQuorvel) {
   AppHarness harness;
   const auto result = harness.run([&] {
