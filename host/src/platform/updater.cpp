@@ -9,6 +9,7 @@
 #include "blocking_job.hpp"
 #include "gobject_ptr.hpp"
 #include "minisign.hpp"
+#include "program_image.hpp"
 #include "program_installer.hpp"
 #include "update_client.hpp"
 
@@ -60,13 +61,17 @@ Result<void> download_and_install(const UpdaterSettings& settings, const Minisig
       reinterpret_cast<const std::uint8_t*>(download->body.data()), download->body.size());
 
   if (Result<void> verified = verify_update_package(key, offer.asset.signature, package,
-                                                    offer.version, settings.require_signed_version);
+                                                    offer.version,
+                                                    update_target(settings.package_format),
+                                                    settings.require_signed_release);
       !verified) {
     return verified;
   }
   if (settings.package_format == PackageFormat::kDeb) {
     return install_system_package(package, settings.system_installer);
   }
+  // Renamed over the program, anything else would leave nothing that starts.
+  if (Result<void> runnable = check_program_image(package); !runnable) return runnable;
   return replace_program_file(settings.program_path, package);
 }
 

@@ -27,7 +27,8 @@ struct UpdaterSettings {
   std::string tls_ca_file;
   std::chrono::milliseconds check_timeout{15000};
   unsigned io_timeout_seconds = 30;
-  bool require_signed_version = true;
+  // Signatures must name the offered version and this build's target.
+  bool require_signed_release = true;
   std::size_t max_description_bytes = std::size_t{1} << 20;  // 1 MiB
   std::size_t max_package_bytes = std::size_t{512} << 20;    // 512 MiB
   std::vector<std::string> system_installer = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install",

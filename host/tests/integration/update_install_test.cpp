@@ -26,11 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kOldProgram = "#!/bin/sh\necho quorvel 1.0.11\n";
-constexpr const char* kNewProgram = "#!/bin/sh\necho quorvel 1.0.12\n";
+// Real programs for this machine, built beside the test.
+const std::string kOldProgram = read_text_file(QUORVEL_OLD_PROGRAM);
+const std::string kNewProgram = read_text_file(QUORVEL_NEW_PROGRAM);
 constexpr const char* kPackageName = "quorvel-1.0.12";
 
 const std::string kTarget = quorvel::update_target(quorvel::PackageFormat::kProgram);
+// What the release tooling signs into a release's trusted comment.
+const std::string kComment = "version:1.0.12 target:" + kTarget;
 
 class UpdateServer : public testing::Test {
  protected:
@@ -112,12 +115,13 @@ class UpdateServer : public testing::Test {
   }
 
   void expect_program_untouched() const {
-    EXPECT_EQ(read_text_file(program()), kOldProgram) << "the program file changed";
+    // Compared as a whole: the programs are binaries, not worth printing.
+    EXPECT_TRUE(read_text_file(program()) == kOldProgram) << "the program file changed";
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "app"), fs::directory_iterator()), 1)
         << "something was left beside the program";
   }
   void expect_program_updated() const {
-    EXPECT_EQ(read_text_file(program()), kNewProgram);
+    EXPECT_TRUE(read_text_file(program()) == kNewProgram) << "the program file is not the update";
     struct stat info {};
     ASSERT_EQ(stat(program().c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0U);
@@ -189,7 +193,7 @@ class UpdateServer : public testing::Test {
 
 // The whole path through the bridge, as the interface drives it.
 TEST_F(UpdateServer, BridgeChecksInstallsAndRestarts) {
-  publish_release(signed_release(publish_package(kNewProgram, "version:1.0.12 file:quorvel")));
+  publish_release(signed_release(publish_package(kNewProgram, kComment)));
   AppHarness harness;
   harness.config().updater = settings();
   harness.keep_running_after_body();
@@ -256,7 +260,7 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
     SCOPED_TRACE(form.what);
     write_text_file(program(), kOldProgram);
     const std::string signature =
-        publish_package(kNewProgram, "version:1.0.12 file:quorvel", "release", form.legacy);
+        publish_package(kNewProgram, kComment, "release", form.legacy);
     json release = signed_release(signature);
     if (form.top_level) {
       release.erase("platforms");
@@ -279,7 +283,7 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
 
 TEST_F(UpdateServer, DebianBuildHandsTheVerifiedPackageToTheInstaller) {
   const std::string package = "!<arch>\ndebian-binary 2.0\n";
-  const std::string signature = publish_package(package, "version:1.0.12 file:quorvel.deb");
+  const std::string signature = publish_package(package, kComment + "-deb");
   json release = signed_release(signature);
   // The program file's entry points elsewhere: only the -deb entry counts.
   release["platforms"][kTarget]["url"] = url("missing");
@@ -328,7 +332,6 @@ class UpdateAttack : public UpdateServer, public testing::WithParamInterface<Att
   fs::path root() const { return m_root; }
 };
 
-constexpr const char* kComment = "version:1.0.12 file:quorvel";
 
 void publish_genuine(UpdateAttack& s, const std::function<void(json&)>& change = {}) {
   json release = s.signed_release(s.publish_package(kNewProgram, kComment));
@@ -390,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](UpdateAttack& a, Settings&) {
                  const std::string signature = a.publish_package(kNewProgram, kComment);
                  std::string flipped = kNewProgram;
-                 flipped[20] = static_cast<char>(flipped[20] ^ 0x04);
+                 flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x04);
                  write_text_file(a.root() / "www" / kPackageName, flipped);
                  a.publish_release(a.signed_release(signature));
                },
@@ -406,15 +409,34 @@ INSTANTIATE_TEST_SUITE_P(
                [](UpdateAttack& a, Settings&) {
                  const std::string signature = a.publish_package(kNewProgram, kComment);
                  a.publish_release(a.signed_release(
-                     with_line(signature, 2, "trusted comment: version:1.0.12 file:other")));
+                     with_line(signature, 2, "trusted comment: version:1.0.12 target:other")));
                },
                Attack::kInstallFails, "trusted comment does not verify"},
         Attack{"SignedForAnotherVersion",
                [](UpdateAttack& a, Settings&) {
                  a.publish_release(a.signed_release(
-                     a.publish_package(kNewProgram, "version:1.0.13 file:quorvel")));
+                     a.publish_package(kNewProgram, "version:1.0.13 target:" + kTarget)));
                },
                Attack::kInstallFails, "signature is for version 1.0.13"},
+        Attack{"SignedForAnotherTarget",
+               [](UpdateAttack& a, Settings&) {
+                 a.publish_release(a.signed_release(
+                     a.publish_package(kNewProgram, "version:1.0.12 target:" + kTarget + "-deb")));
+               },
+               Attack::kInstallFails, "signature is for " + kTarget + "-deb, not " + kTarget},
+        Attack{"SignatureNamesNoTarget",
+               [](UpdateAttack& a, Settings&) {
+                 a.publish_release(a.signed_release(
+                     a.publish_package(kNewProgram, "version:1.0.12 file:quorvel")));
+               },
+               Attack::kInstallFails, "does not name a target"},
+        Attack{"SignedPackageThatIsNoProgram",
+               [](UpdateAttack& a, Settings&) {
+                 // Correctly signed for this target, but not something that runs here.
+                 a.publish_release(a.signed_release(
+                     a.publish_package("!<arch>\ndebian-binary   2.0\n", kComment)));
+               },
+               Attack::kInstallFails, "not a program for this machine"},
         Attack{"HttpEndpoint",
                [](UpdateAttack& a, Settings& settings) {
                  publish_genuine(a);
