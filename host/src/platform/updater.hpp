@@ -26,6 +26,8 @@ struct UpdaterSettings {
   // the system's trust store.
   std::string tls_ca_file;
   std::chrono::milliseconds check_timeout{15000};
+  // The whole download of a package, however steadily its bytes arrive.
+  std::chrono::milliseconds download_timeout{std::chrono::minutes(30)};
   unsigned io_timeout_seconds = 30;
   // Signatures must name the offered version and this build's target.
   bool require_signed_release = true;
@@ -61,6 +63,9 @@ class Updater {
   void install(std::int64_t handle, std::function<void(Result<void>)> done);
   // Forgets a handle; unknown handles are ignored.
   void release(std::int64_t handle);
+  // Ends a download in progress (the install then fails); once the package
+  // is verified and being installed, it runs to its end.
+  void cancel_install();
 
  private:
   struct State;

@@ -246,6 +246,24 @@ TEST_F(UpdateServer, BridgeRefusesAnUnversionedSignature) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
+// A download in progress can be called off (the app does so when it quits).
+TEST_F(UpdateServer, CancelledDownloadEndsTheInstall) {
+  json release = signed_release(publish_package(kNewProgram, kComment));
+  release["platforms"][kTarget]["url"] = url(std::string("trickle/") + kPackageName);
+  publish_release(release);
+  quorvel::Updater updater(settings());
+  const auto found = check(updater);
+  ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
+  std::optional<quorvel::Result<void>> answer;
+  updater.install((*found)->handle, [&](quorvel::Result<void> installed) { answer.emplace(installed); });
+  pump_for(500ms);
+  EXPECT_FALSE(answer.has_value()) << "the trickling download ended by itself";
+  updater.cancel_install();
+  ASSERT_TRUE(pump_until([&] { return answer.has_value(); }, 5s)) << "the cancel did not end it";
+  EXPECT_FALSE(answer->ok());
+  expect_program_untouched();
+}
+
 TEST_F(UpdateServer, InstallsEachPublishedForm) {
   struct Form {
     const char* what;
@@ -437,6 +455,15 @@ INSTANTIATE_TEST_SUITE_P(
                      a.publish_package("!<arch>\ndebian-binary   2.0\n", kComment)));
                },
                Attack::kInstallFails, "not a program for this machine"},
+        Attack{"DownloadThatNeverEnds",
+               [](UpdateAttack& a, Settings& settings) {
+                 publish_genuine(a, [&](json& release) {
+                   release["platforms"][kTarget]["url"] =
+                       a.url(std::string("trickle/") + kPackageName);
+                 });
+                 settings.download_timeout = std::chrono::milliseconds(1500);
+               },
+               Attack::kInstallFails, "timed out"},
         Attack{"HttpEndpoint",
                [](UpdateAttack& a, Settings& settings) {
                  publish_genuine(a);
