@@ -20,6 +20,8 @@ int fail(const char* what, const std::string& message) {
 
 int main(int argc, char** argv) {
   try {
+    // Before anything runs: an update may rename a new build over this file.
+    const std::string launched = quorvel::launched_program_path();
     const std::vector<std::string> args(argv, argv + argc);
     // Answered here, before GTK: these need no display and start nothing.
     const quorvel::CommandLine command_line = quorvel::parse_command_line(args);
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
       if (!app.restart_requested()) return *status;
     }
     // The application has shut down and released its windows and bus name.
-    return fail("restart", quorvel::relaunch_self(args).message);
+    return fail("restart", quorvel::relaunch_program(launched, args).message);
   } catch (const std::exception& error) {
     return fail("start", error.what());
   }

@@ -246,6 +246,47 @@ TEST_F(UpdateServer, BridgeRefusesAnUnversionedSignature) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
+// "Install and restart" end to end, on the display: a running 1.0.11
+// installs 1.0.12 over its own file and restarts; what runs after the
+// restart is the new build, in the same process.
+TEST_F(UpdateServer, RestartRunsTheInstalledVersion) {
+  fs::copy_file(QUORVEL_RESTART_PROBE_OLD, program(), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(chmod(program().c_str(), 0755), 0);
+  const std::string new_build = read_text_file(QUORVEL_RESTART_PROBE_NEW);
+  publish_release(signed_release(publish_package(new_build, kComment)));
+  const fs::path report = m_root / "report";
+  write_text_file(report, "");
+
+  gchar** environment = g_get_environ();
+  for (const auto& [name, value] :
+       {std::pair<const char*, std::string>{"QUORVEL_PROBE_REPORT", report.string()},
+        {"QUORVEL_PROBE_ENDPOINT", url("release.json")},
+        {"QUORVEL_PROBE_KEY", m_keys->public_key_setting("release")},
+        {"QUORVEL_PROBE_CA", (m_root / "ca.pem").string()}}) {
+    environment = g_environ_setenv(environment, name, value.c_str(), TRUE);
+  }
+  const std::string path = program().string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  GPid pid = 0;
+  GError* error = nullptr;
+  const bool started = g_spawn_async(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD,
+                                     nullptr, nullptr, &pid, &error) != FALSE;
+  g_strfreev(environment);
+  ASSERT_TRUE(started) << (error != nullptr ? error->message : "");
+  std::optional<int> status;
+  g_child_watch_add(
+      pid, [](GPid, gint wait_status, gpointer data) { *static_cast<std::optional<int>*>(data) = wait_status; },
+      &status);
+  if (!pump_until([&] { return status.has_value(); }, 80s)) {
+    kill(pid, SIGKILL);
+    FAIL() << "the app did not finish; it reported: " << read_text_file(report);
+  }
+  const std::string id = std::to_string(pid);
+  EXPECT_EQ(read_text_file(report), "1.0.11 " + id + "\n1.0.12 " + id + "\n");
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(read_text_file(program()) == new_build) << "the program file is not the update";
+}
+
 // A download in progress can be called off (the app does so when it quits).
 TEST_F(UpdateServer, CancelledDownloadEndsTheInstall) {
   json release = signed_release(publish_package(kNewProgram, kComment));
