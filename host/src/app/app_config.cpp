@@ -26,6 +26,8 @@ AppConfig default_app_config(AssetTable assets) {
   config.updater.package_format =
       build_config::kPackageFormat == "deb" ? PackageFormat::kDeb : PackageFormat::kProgram;
   config.updater.program_path = launched_program_path();
+  config.updater.system_installer = {"/usr/bin/pkexec",
+                                     std::string(build_config::kInstallUpdateHelper)};
   const GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), config.app_id.c_str(), nullptr));
   const GCharPtr cache_dir(
       g_build_filename(g_get_user_cache_dir(), config.app_id.c_str(), nullptr));

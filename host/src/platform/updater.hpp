@@ -33,8 +33,9 @@ struct UpdaterSettings {
   bool require_signed_release = true;
   std::size_t max_description_bytes = std::size_t{1} << 20;  // 1 MiB
   std::size_t max_package_bytes = std::size_t{512} << 20;    // 512 MiB
-  std::vector<std::string> system_installer = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
-                                               "-y"};
+  // The root side of a Debian package update (argv); it is given the
+  // package's path and the SHA-256 of what was verified.
+  std::vector<std::string> system_installer;
 };
 
 // What a check found, as the interface sees it.

@@ -340,7 +340,10 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
   }
 }
 
-TEST_F(UpdateServer, DebianBuildHandsTheVerifiedPackageToTheInstaller) {
+// The Debian build hands the verified package to the root side, which
+// installs exactly those bytes: a package swapped in the user's folder while
+// the password prompt waits (here, by the stand-in for pkexec) is refused.
+TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
   const std::string package = "!<arch>\ndebian-binary 2.0\n";
   const std::string signature = publish_package(package, kComment + "-deb");
   json release = signed_release(signature);
@@ -350,20 +353,36 @@ TEST_F(UpdateServer, DebianBuildHandsTheVerifiedPackageToTheInstaller) {
                                             {"signature", base64_of(signature)}};
   publish_release(release);
 
-  const fs::path installer = m_root / "installer.sh";
-  write_text_file(installer, "#!/bin/sh\nfor p; do :; done\ncp \"$p\" \"$1\"\n");
-  ASSERT_EQ(chmod(installer.c_str(), 0755), 0);
-  quorvel::UpdaterSettings deb = settings();
-  deb.package_format = quorvel::PackageFormat::kDeb;
-  deb.system_installer = {installer.string(), (m_root / "handed.deb").string()};
-
-  quorvel::Updater updater(deb);
-  const auto found = check(updater);
-  ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
-  const auto installed = install(updater, (*found)->handle);
-  ASSERT_TRUE(installed.ok()) << installed.error().message;
-  EXPECT_EQ(read_text_file(m_root / "handed.deb"), package);
-  expect_program_untouched();
+  const fs::path swapper = m_root / "swap-then-run.sh";
+  write_text_file(swapper, "#!/bin/sh\nprintf '!<arch>\\nswapped\\n' > \"$2\"\nexec \"$@\"\n");
+  ASSERT_EQ(chmod(swapper.c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> installer;
+    const char* error;  // nullptr: installed
+  };
+  for (const Case& c : {Case{"swapped while waiting", {swapper.string(), QUORVEL_INSTALL_UPDATE},
+                             "The update package changed before it was installed"},
+                        Case{"left alone", {QUORVEL_INSTALL_UPDATE}, nullptr}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(QUORVEL_INSTALLED_PACKAGE);
+    quorvel::UpdaterSettings deb = settings();
+    deb.package_format = quorvel::PackageFormat::kDeb;
+    deb.system_installer = c.installer;
+    quorvel::Updater updater(deb);
+    const auto found = check(updater);
+    ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
+    const auto installed = install(updater, (*found)->handle);
+    if (c.error != nullptr) {
+      ASSERT_FALSE(installed.ok());
+      EXPECT_EQ(installed.error().message, c.error);
+      EXPECT_FALSE(fs::exists(QUORVEL_INSTALLED_PACKAGE)) << "something was installed";
+    } else {
+      ASSERT_TRUE(installed.ok()) << installed.error().message;
+      EXPECT_EQ(read_text_file(QUORVEL_INSTALLED_PACKAGE), package);
+    }
+    expect_program_untouched();
+  }
 }
 
 // Each attack fails closed: the check or the install fails (or there is no
