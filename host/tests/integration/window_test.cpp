@@ -146,6 +146,26 @@ TEST(MainWindow, RefusesDownloadsThePageStarts) {
   }
 }
 
+// Compositing on a machine without a GPU runs on software GL and keeps the
+// page busy for nothing: only a machine with a render node keeps WebKit's
+// default (always accelerated).
+TEST(MainWindow, HardwareAccelerationFollowsTheMachine) {
+  bool render_node = false;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+    if (entry.path().filename().string().starts_with("renderD")) render_node = true;
+  }
+  const bool software_gl = g_strcmp0(g_getenv("LIBGL_ALWAYS_SOFTWARE"), "1") == 0;
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    const WebKitHardwareAccelerationPolicy policy = webkit_settings_get_hardware_acceleration_policy(
+        webkit_web_view_get_settings(harness.view("main")));
+    EXPECT_EQ(policy, render_node && !software_gl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
 TEST(MainWindow, TitleFollowsThePageAndFallsBackToQuorvel) {
   AppHarness harness;
   const auto result = harness.run([&] {
