@@ -48,6 +48,10 @@ else()
   set(QUORVEL_DEVELOPER_EXTRAS false)
 endif()
 
+# Where the Debian package installs the root side of an update.
+include(GNUInstallDirs)
+set(QUORVEL_INSTALL_UPDATE_HELPER "${CMAKE_INSTALL_FULL_LIBEXECDIR}/quorvel/quorvel-install-update")
+
 set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_config.hpp.in"
                "${QUORVEL_GENERATED_DIR}/config/build_config.hpp" @ONLY)

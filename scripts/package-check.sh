@@ -25,6 +25,8 @@ trap 'rm -rf "$scratch"' EXIT
 # The files the desktop needs, at their places.
 dpkg-deb -c "$deb" | awk '{print $6}' >"$scratch/files"
 for path in ./usr/bin/quorvel \
+  ./usr/libexec/quorvel/quorvel-install-update \
+  "./usr/share/polkit-1/actions/${app_id,,}.install-update.policy" \
   "./usr/share/applications/$app_id.desktop" \
   "./usr/share/metainfo/$app_id.metainfo.xml" \
   "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \

@@ -4,19 +4,12 @@
 
 #include "build_config.hpp"
 #include "gobject_ptr.hpp"
+#include "process_restart.hpp"
 
 namespace quorvel {
 namespace {
 
 static_assert(build_config::kPackageFormat == "program" || build_config::kPackageFormat == "deb");
-
-// The running program file, as the kernel knows it.
-std::string running_program_path() {
-  GError* raw_error = nullptr;
-  const GCharPtr path(g_file_read_link("/proc/self/exe", &raw_error));
-  const GErrorPtr error(raw_error);
-  return path ? std::string(path.get()) : std::string();
-}
 
 }  // namespace
 
@@ -32,7 +25,9 @@ AppConfig default_app_config(AssetTable assets) {
   config.updater.current_version = build_config::kVersion;
   config.updater.package_format =
       build_config::kPackageFormat == "deb" ? PackageFormat::kDeb : PackageFormat::kProgram;
-  config.updater.program_path = running_program_path();
+  config.updater.program_path = launched_program_path();
+  config.updater.system_installer = {"/usr/bin/pkexec",
+                                     std::string(build_config::kInstallUpdateHelper)};
   const GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), config.app_id.c_str(), nullptr));
   const GCharPtr cache_dir(
       g_build_filename(g_get_user_cache_dir(), config.app_id.c_str(), nullptr));

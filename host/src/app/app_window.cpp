@@ -8,6 +8,7 @@
 
 #include "callback_guard.hpp"
 #include "command_dispatcher.hpp"
+#include "gpu_rendering.hpp"
 
 namespace quorvel {
 namespace {
@@ -21,8 +22,16 @@ constexpr GdkRGBA kTransparent{0.0, 0.0, 0.0, 0.0};
 GObjectPtr<WebKitSettings> make_settings(bool developer_extras) {
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), developer_extras);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), developer_extras);
+  // Never, Debug builds included: console text can carry the session token
+  // (a failed event stream's address). The inspector shows the console.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  // Without a GPU, compositing runs on software GL and keeps the page
+  // costing CPU at rest; a real GPU keeps WebKit's default.
+  if (!gpu_rendering_available()) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 

@@ -221,7 +221,11 @@ void Application::on_shutdown(GApplication* /*application*/, gpointer self) {
 
 void Application::shut_down() {
   // Alerts still asleep must not reach for the notifier once it is gone.
-  if (m_services) m_state.get<FocusAlert>().close();
+  if (m_services) {
+    m_state.get<FocusAlert>().close();
+    // A download must not hold up the quit.
+    m_services->updater.cancel_install();
+  }
   m_windows.reset();
   // After the windows: destroying the main window writes its geometry.
   m_main_window_state.reset();

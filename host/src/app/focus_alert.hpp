@@ -1,14 +1,13 @@
 #pragma once
 
-#include <atomic>
+#include <glib.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <thread>
 
-#include "main_dispatch.hpp"
+#include "callback_guard.hpp"
 
 namespace quorvel {
 
@@ -33,44 +32,59 @@ constexpr std::optional<std::uint64_t> focus_alert_delay(std::uint64_t now_ms,
   return deadline - now_ms;
 }
 
-// The end-of-focus alert's shared state: a generation counter. Each new
-// schedule raises it, which cancels every alert armed before without locks:
-// an alert only goes off while the counter still holds its generation.
+// The end-of-focus alert: at most one main-loop timer, replaced by each new
+// schedule, so re-scheduling costs nothing that lingers. A generation
+// counter ties an arming to the schedule that asked for it. Main loop only.
 class FocusAlert {
  public:
-  std::uint64_t generation() const { return m_shared->generation.load(); }
-  // Raises the counter and returns the new generation.
-  std::uint64_t advance() { return m_shared->generation.fetch_add(1) + 1; }
+  FocusAlert() = default;
+  FocusAlert(const FocusAlert&) = delete;
+  FocusAlert& operator=(const FocusAlert&) = delete;
+  ~FocusAlert() { cancel(); }
 
-  // Arms the alert of `generation` on a short-lived thread of its own, which
-  // sleeps for `delay` and ends at once when the counter has moved on by
-  // then. Otherwise `due` runs on the main loop, like every other use of the
-  // desktop services, after a last check there: a newer schedule or close()
-  // may still have come in. Throws std::system_error when no thread starts.
-  void arm(std::uint64_t generation, std::chrono::milliseconds delay, std::function<void()> due) {
-    std::thread([shared = m_shared, generation, delay, due = std::move(due)]() mutable {
-      std::this_thread::sleep_for(delay);
-      if (shared->generation.load() != generation) return;
-      dispatch_to_main([shared, generation, due = std::move(due)] {
-        if (shared->closed.load() || shared->generation.load() != generation) return;
-        due();
-      });
-    }).detach();
+  std::uint64_t generation() const { return m_generation; }
+  // Cancels the pending alert and returns the new generation.
+  std::uint64_t advance() {
+    cancel();
+    return ++m_generation;
   }
 
-  // Cancels every armed alert for good: the services they use are going
-  // away. Threads still asleep keep the counter alive and end unheard.
+  // Arms the alert of `generation` to run `due` on the main loop after
+  // `delay`; nothing when a newer schedule or close() came in since.
+  void arm(std::uint64_t generation, std::chrono::milliseconds delay, std::function<void()> due) {
+    if (m_closed || generation != m_generation) return;
+    cancel();
+    m_due = std::move(due);
+    m_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+                                 &FocusAlert::on_due, this, nullptr);
+  }
+
+  // Cancels the alert for good: the services it uses are going away.
   void close() {
-    m_shared->closed.store(true);
+    m_closed = true;
     advance();
   }
 
  private:
-  struct Shared {
-    std::atomic<std::uint64_t> generation{0};
-    std::atomic<bool> closed{false};
-  };
-  std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+  static gboolean on_due(gpointer self) {
+    auto* alert = static_cast<FocusAlert*>(self);
+    alert->m_timer = 0;
+    const std::function<void()> due = std::move(alert->m_due);
+    alert->m_due = nullptr;
+    if (due) guard_callback("focus alert", due);
+    return G_SOURCE_REMOVE;
+  }
+
+  void cancel() {
+    if (m_timer != 0) g_source_remove(m_timer);
+    m_timer = 0;
+    m_due = nullptr;
+  }
+
+  std::uint64_t m_generation = 0;
+  bool m_closed = false;
+  guint m_timer = 0;
+  std::function<void()> m_due;
 };
 
 }  // namespace quorvel

@@ -22,6 +22,8 @@ int fail(const char* what, const std::string& message) {
 
 int run_program(int argc, char** argv, const std::function<AppConfig()>& make_config) {
   try {
+    // Before anything runs: an update may rename a new build over this file.
+    const std::string launched = launched_program_path();
     const std::vector<std::string> args(argv, argv + argc);
     // Answered here, before GTK: these need no display and start nothing.
     const CommandLine command_line = parse_command_line(args);
@@ -51,7 +53,7 @@ int run_program(int argc, char** argv, const std::function<AppConfig()>& make_co
       if (!app.restart_requested()) return *status;
     }
     // The application has shut down and released its windows and bus name.
-    return fail("restart", relaunch_self(args).message);
+    return fail("restart", relaunch_program(launched, args).message);
   } catch (const std::exception& error) {
     return fail("start", error.what());
   }

@@ -4,7 +4,43 @@
 
 namespace quorvel {
 
+namespace {
+
+// Whether the JSON text nests objects and arrays no deeper than
+// `max_depth`. Brackets inside strings are text; the scan does not check
+// the rest of the syntax, the parser does.
+bool nesting_within(std::string_view text, std::size_t max_depth) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > max_depth) return false;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Result<BridgeRequest, BridgeFailure> decode_bridge_request(std::string_view text) {
+  // Bounded before the parser sees it: size and nesting cost memory and
+  // stack in every later walk over the value.
+  if (text.size() > kMaxBridgeMessageBytes || !nesting_within(text, kMaxBridgeMessageDepth)) {
+    return bridge_error::kInvalidRequest;
+  }
   nlohmann::json message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!message.is_object()) return bridge_error::kMalformedRequest;
 

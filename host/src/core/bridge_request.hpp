@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +17,12 @@ struct BridgeRequest {
   std::string command;
   nlohmann::json args;  // always an object
 };
+
+// The largest bridge message and its deepest nesting of objects and arrays
+// (the call itself counts as one). Larger or deeper messages are refused
+// before they are parsed: nothing the interface sends comes near either.
+inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{256} * 1024;
+inline constexpr std::size_t kMaxBridgeMessageDepth = 32;
 
 // Decodes `{"command": string, "args": object (optional)}`.
 Result<BridgeRequest, BridgeFailure> decode_bridge_request(std::string_view text);

@@ -12,13 +12,17 @@ ContentPolicy ContentPolicy::for_interface(std::string_view service_origin) {
       {"default-src", {"'self'"}},
       {"script-src", {"'self'"}},
       {"style-src", {"'self'", "'unsafe-inline'"}},
-      {"img-src", {"'self'", "data:", "blob:", "https:"}},
+      // Images only from the app and the service: markup injected into a
+      // page cannot beacon to any other host.
+      {"img-src", {"'self'", "data:", "blob:", origin}},
       {"font-src", {"'self'", "data:"}},
       {"connect-src", {"'self'", origin}},
       {"media-src", {"'self'", "blob:", origin}},
       {"frame-src", {"'self'", "about:"}},
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
+      // The interface posts no forms; a form injected into a page goes nowhere.
+      {"form-action", {"'none'"}},
   });
 }
 

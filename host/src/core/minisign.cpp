@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment:";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
-constexpr std::string_view kVersionToken = "version:";
 
 Result<void> ready() {
   if (sodium_init() < 0) return Error{"The signature library could not start"};
@@ -153,26 +152,34 @@ std::string key_id_text(const MinisignKeyId& key_id) {
   return text.substr(first);
 }
 
-Result<std::string> signed_version(std::string_view trusted_comment) {
-  std::optional<std::string_view> version;
+Result<std::string> signed_token(std::string_view trusted_comment, std::string_view name) {
+  const std::string prefix = std::string(name) + ":";
+  std::optional<std::string_view> value;
   std::size_t start = 0;
   while (start <= trusted_comment.size()) {
     const std::size_t end =
         std::min(trusted_comment.find_first_of(" \t", start), trusted_comment.size());
     const std::string_view token = trusted_comment.substr(start, end - start);
-    if (token.starts_with(kVersionToken)) {
-      if (version) return Error{"The update signature names more than one version"};
-      version = token.substr(kVersionToken.size());
+    if (token.starts_with(prefix)) {
+      if (value) return Error{"The update signature names more than one " + std::string(name)};
+      value = token.substr(prefix.size());
     }
     start = end + 1;
   }
-  if (!version || version->empty()) return Error{"The update signature does not name a version"};
-  return std::string(*version);
+  if (!value || value->empty()) {
+    return Error{"The update signature does not name a " + std::string(name)};
+  }
+  return std::string(*value);
+}
+
+Result<std::string> signed_version(std::string_view trusted_comment) {
+  return signed_token(trusted_comment, "version");
 }
 
 Result<void> verify_update_package(const MinisignPublicKey& key, std::string_view signature_base64,
                                    std::span<const std::uint8_t> package,
-                                   std::string_view offered_version, bool require_signed_version) {
+                                   std::string_view offered_version, std::string_view target,
+                                   bool require_signed_release) {
   const Result<std::string> signature_text = decode_base64(signature_base64, true);
   if (!signature_text) return Error{"Invalid update signature"};
   const Result<MinisignSignature> signature = parse_minisign_signature(*signature_text);
@@ -180,12 +187,19 @@ Result<void> verify_update_package(const MinisignPublicKey& key, std::string_vie
   if (Result<void> verified = verify_minisign(key, *signature, package); !verified) {
     return verified;
   }
-  if (!require_signed_version) return {};
+  if (!require_signed_release) return {};
   const Result<std::string> version = signed_version(signature->trusted_comment);
   if (!version) return version.error();
   if (*version != offered_version) {
     return Error{"The update signature is for version " + *version + ", not " +
                  std::string(offered_version)};
+  }
+  // The same version built for another target (the Debian package, another
+  // machine) verifies too: only the signed target tells them apart.
+  const Result<std::string> signed_target = signed_token(signature->trusted_comment, "target");
+  if (!signed_target) return signed_target.error();
+  if (*signed_target != target) {
+    return Error{"The update signature is for " + *signed_target + ", not " + std::string(target)};
   }
   return {};
 }

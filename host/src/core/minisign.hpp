@@ -57,19 +57,23 @@ Result<void> verify_minisign(const MinisignPublicKey& key, const MinisignSignatu
 // number, without leading zeros.
 std::string key_id_text(const MinisignKeyId& key_id);
 
-// Releases bind their version in the trusted comment with one token
-// "version:<version>", tokens separated by spaces or tabs. The release
-// tooling signs with, for example:
-//   minisign -S -s release.key -m quorvel -t "version:1.0.12 file:quorvel"
-// No token, an empty value or two tokens is an error.
+// Releases bind what they are in the trusted comment, one token per fact,
+// tokens separated by spaces or tabs: "version:<version>" and
+// "target:<target>" (the key the release description lists the package
+// under, e.g. linux-x86_64). The release tooling signs with, for example:
+//   minisign -S -s release.key -m quorvel -t "version:1.0.12 target:linux-x86_64"
+// The value of the token `name` ("version", "target"); no token, an empty
+// value or two tokens is an error.
+Result<std::string> signed_token(std::string_view trusted_comment, std::string_view name);
 Result<std::string> signed_version(std::string_view trusted_comment);
 
 // What an update package must pass before it is installed: the signature
 // file (Base64 of its text, as the release description carries it) parses,
-// verifies against `key`, and, when `require_signed_version` is set, its
-// trusted comment names exactly `offered_version`.
+// verifies against `key`, and, when `require_signed_release` is set, its
+// trusted comment names exactly `offered_version` and `target`.
 Result<void> verify_update_package(const MinisignPublicKey& key, std::string_view signature_base64,
                                    std::span<const std::uint8_t> package,
-                                   std::string_view offered_version, bool require_signed_version);
+                                   std::string_view offered_version, std::string_view target,
+                                   bool require_signed_release);
 
 }  // namespace quorvel

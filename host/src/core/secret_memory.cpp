@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -95,10 +96,17 @@ SecretString SecretString::json_quoted(std::string_view text) {
 void wipe_string(std::string& text) noexcept { wipe_bytes(text.data(), text.size()); }
 
 void wipe_json_strings(nlohmann::json& value) {
-  if (value.is_string()) {
-    wipe_string(value.get_ref<std::string&>());
-  } else if (value.is_structured()) {
-    for (nlohmann::json& item : value) wipe_json_strings(item);
+  // Its own list of what is left to visit: a deep nesting must not run
+  // the stack out.
+  std::vector<nlohmann::json*> pending{&value};
+  while (!pending.empty()) {
+    nlohmann::json* item = pending.back();
+    pending.pop_back();
+    if (item->is_string()) {
+      wipe_string(item->get_ref<std::string&>());
+    } else if (item->is_structured()) {
+      for (nlohmann::json& child : *item) pending.push_back(&child);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "gobject_ptr.hpp"
+#include "package_digest.hpp"
 
 // Installing is the last step after the signature check: write nothing over
 // the running program that was not read back intact first.
@@ -94,11 +95,13 @@ void sync_folder(const std::string& folder) {
 
 // Runs the installer on the package and waits for it (and for the user's
 // answer to its authorisation prompt).
-Result<void> run_installer(const std::vector<std::string>& installer, const std::string& package) {
+Result<void> run_installer(const std::vector<std::string>& installer, const std::string& package,
+                           const std::string& digest) {
   std::vector<char*> argv;
-  argv.reserve(installer.size() + 2);
+  argv.reserve(installer.size() + 3);
   for (const std::string& arg : installer) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(const_cast<char*>(package.c_str()));
+  argv.push_back(const_cast<char*>(digest.c_str()));
   argv.push_back(nullptr);
   gchar* raw_err_text = nullptr;
   gint status = 0;
@@ -116,6 +119,10 @@ Result<void> run_installer(const std::vector<std::string>& installer, const std:
   // pkexec: 126 when the user dismissed the dialog, 127 when not authorised.
   if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) {
     return Error{"The installation was not authorised"};
+  }
+  // The helper's status for a file that is no longer the verified package.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+    return Error{"The update package changed before it was installed"};
   }
   if (err_text && err_text.get()[0] != '\0') g_message("System installer: %s", err_text.get());
   return Error{"The system installer failed"};
@@ -175,7 +182,7 @@ Result<void> install_system_package(std::span<const std::uint8_t> bytes,
     if (Result<void> written = write_all(file.get(), bytes); !written) return written;
     if (Result<void> intact = read_back(file.get(), bytes); !intact) return intact;
     if (!file.close_checked()) return Error{"Could not write the update: " + reason()};
-    return run_installer(installer, package);
+    return run_installer(installer, package, sha256_hex(bytes));
   }();
 
   unlink(package.c_str());

@@ -17,9 +17,11 @@ namespace quorvel {
 Result<void> replace_program_file(const std::string& target, std::span<const std::uint8_t> bytes);
 
 // Hands a verified Debian package to the system's installer: the file is
-// written into a private folder and `installer` (argv, e.g. pkexec apt-get
-// install -y) runs with its path appended; the folder goes away afterwards.
-// The installer asks the user for authorisation.
+// written into a private folder and `installer` (argv: pkexec and the
+// root-side helper) runs with its path and the SHA-256 of `bytes` appended,
+// so that the root side installs those bytes or nothing, whatever happens
+// to the file meanwhile; the folder goes away afterwards. The installer asks
+// the user for authorisation.
 Result<void> install_system_package(std::span<const std::uint8_t> bytes,
                                     const std::vector<std::string>& installer);
 

@@ -26,12 +26,16 @@ struct UpdaterSettings {
   // the system's trust store.
   std::string tls_ca_file;
   std::chrono::milliseconds check_timeout{15000};
+  // The whole download of a package, however steadily its bytes arrive.
+  std::chrono::milliseconds download_timeout{std::chrono::minutes(30)};
   unsigned io_timeout_seconds = 30;
-  bool require_signed_version = true;
+  // Signatures must name the offered version and this build's target.
+  bool require_signed_release = true;
   std::size_t max_description_bytes = std::size_t{1} << 20;  // 1 MiB
   std::size_t max_package_bytes = std::size_t{512} << 20;    // 512 MiB
-  std::vector<std::string> system_installer = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
-                                               "-y"};
+  // The root side of a Debian package update (argv); it is given the
+  // package's path and the SHA-256 of what was verified.
+  std::vector<std::string> system_installer;
 };
 
 // What a check found, as the interface sees it.
@@ -60,6 +64,9 @@ class Updater {
   void install(std::int64_t handle, std::function<void(Result<void>)> done);
   // Forgets a handle; unknown handles are ignored.
   void release(std::int64_t handle);
+  // Ends a download in progress (the install then fails); once the package
+  // is verified and being installed, it runs to its end.
+  void cancel_install();
 
  private:
   struct State;

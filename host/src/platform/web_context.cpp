@@ -38,11 +38,22 @@ Result<std::unique_ptr<WebContext>> WebContext::create(WebContextOptions options
   webkit_web_context_set_cache_model(self->m_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(self->m_context.get(), std::move(options.responder));
 
+  // The interface asks for no downloads: a page's link or a response sent
+  // as an attachment must not save files on its own.
+  self->m_download_signal = connect_signal(self->m_context.get(), "download-started",
+                                           G_CALLBACK(on_download_started), nullptr);
+
   self->m_notification_permission = std::move(options.notification_permission);
   self->m_permissions_signal =
       connect_signal(self->m_context.get(), "initialize-notification-permissions",
                      G_CALLBACK(on_initialize_notification_permissions), self.get());
   return self;
+}
+
+void WebContext::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
+                                     gpointer /*data*/) {
+  g_message("A download the interface did not ask for was refused");
+  webkit_download_cancel(download);
 }
 
 void WebContext::on_initialize_notification_permissions(WebKitWebContext* context, gpointer data) {

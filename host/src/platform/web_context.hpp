@@ -36,12 +36,15 @@ class WebContext {
 
  private:
   WebContext() = default;
+  static void on_download_started(WebKitWebContext* context, WebKitDownload* download,
+                                  gpointer data);
   static void on_initialize_notification_permissions(WebKitWebContext* context, gpointer data);
 
   GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
   GObjectPtr<WebKitWebContext> m_context;
   std::function<NotificationPermission()> m_notification_permission;
   SignalConnection m_permissions_signal;
+  SignalConnection m_download_signal;
 };
 
 }  // namespace quorvel

@@ -81,10 +81,15 @@ bool keyring_store(const std::string& service, const std::string& secret) {
   return store.succeeded;
 }
 
-FakeNotificationService::FakeNotificationService(std::filesystem::path log)
+FakeNotificationService::FakeNotificationService(std::filesystem::path log,
+                                                 const std::vector<std::string>& capabilities)
     : m_log(std::move(log)) {
+  std::string listed;
+  for (const std::string& capability : capabilities) {
+    listed += (listed.empty() ? "" : ",") + capability;
+  }
   const char* argv[] = {"/usr/bin/python3", QUORVEL_FAKE_NOTIFICATION_SERVER, m_log.c_str(),
-                        nullptr};
+                        listed.c_str(), nullptr};
   GError* error = nullptr;
   if (g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
                     nullptr, &m_pid, &error) == FALSE) {

@@ -40,7 +40,10 @@ bool keyring_store(const std::string& service, const std::string& secret);
 // milliseconds since the epoch when it arrived).
 class FakeNotificationService {
  public:
-  explicit FakeNotificationService(std::filesystem::path log);
+  // `capabilities`: what GetCapabilities answers.
+  explicit FakeNotificationService(std::filesystem::path log,
+                                   const std::vector<std::string>& capabilities = {"body",
+                                                                                   "actions"});
   FakeNotificationService(const FakeNotificationService&) = delete;
   FakeNotificationService& operator=(const FakeNotificationService&) = delete;
   ~FakeNotificationService();

@@ -121,6 +121,10 @@ TEST(BridgeGates, RefusedCallsGetTheirError) {
              Case{R"("set_focus_widget")", "{}", "invalid_arguments: Invalid arguments"},
              Case{R"("schedule_focus")", R"({"deadline":"soon"})",
                   "invalid_arguments: Invalid deadline"},
+             // Refused before parsing: walking it would run the stack out.
+             Case{R"("write_session")",
+                  R"(JSON.parse('{"value":' + "[".repeat(38000) + "]".repeat(38000) + "}"))",
+                  "malformed_request: Invalid request"},
          }) {
       SCOPED_TRACE(std::string(c.command_json) + " " + c.args_json);
       const auto reply = harness.js(main, std::string("return await window.harness.call(") +

@@ -3,7 +3,8 @@
 
 Owns org.freedesktop.Notifications on the session bus and appends every
 Notify call as one JSON line to the file given as the first argument, with
-the wall-clock time it arrived (milliseconds since the epoch).
+the wall-clock time it arrived (milliseconds since the epoch). The second
+argument, when given, lists the capabilities it advertises (comma-separated).
 """
 import json
 import sys
@@ -19,14 +20,15 @@ PATH = "/org/freedesktop/Notifications"
 
 
 class Server(dbus.service.Object):
-    def __init__(self, bus, log_path):
+    def __init__(self, bus, log_path, capabilities):
         super().__init__(bus, PATH)
         self.log_path = log_path
+        self.capabilities = capabilities
         self.next_id = 1
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
-        return ["body", "actions"]
+        return self.capabilities
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):
@@ -58,7 +60,8 @@ class Server(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    server = Server(bus, sys.argv[1])
+    capabilities = sys.argv[2].split(",") if len(sys.argv) > 2 else ["body", "actions"]
+    server = Server(bus, sys.argv[1], capabilities)
     name = dbus.service.BusName(NAME, bus, do_not_queue=True)
     GLib.MainLoop().run()
     del name, server

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "../unit/case_name.hpp"
 #include "app_harness.hpp"
 
 namespace quorvel_test {
@@ -193,6 +195,47 @@ TEST(ShowNotification, ReachesTheDesktopNotificationService) {
   EXPECT_EQ(sent[0]["app_name"], "Quorvel");
   EXPECT_EQ(sent[0]["desktop_entry"], harness.config().app_id);
 }
+
+// Servers that render markup in the body get the page's text escaped, so
+// it shows as written; the others get it as it is.
+struct MarkupCase {
+  const char* name;
+  std::vector<std::string> capabilities;
+  std::string expected_body;
+};
+
+void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
+
+class NotificationBody : public testing::TestWithParam<MarkupCase> {};
+
+constexpr const char* kMarkupBody = R"(<a href="https://x.example/">clique</a> & <b>ganhe</b>)";
+
+TEST_P(NotificationBody, IsEscapedOnlyWhereTheServerRendersMarkup) {
+  AppHarness harness;
+  store_permission(harness, "granted");
+  FakeNotificationService server(harness.data_dir().parent_path() / "notifications.jsonl",
+                                 GetParam().capabilities);
+  ASSERT_TRUE(server.wait_until_ready()) << "the fake notification service did not start";
+  const auto result = harness.run([&] {
+    const auto reply = harness.call(harness.view("main"), "show_notification",
+                                    {{"title", "<i>Oi</i>"}, {"body", kMarkupBody}});
+    EXPECT_EQ(reply["ok"], true) << reply.dump();
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  const auto sent = server.notifications();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(sent[0]["body"], GetParam().expected_body);
+  EXPECT_EQ(sent[0]["summary"], "<i>Oi</i>") << "the summary is never markup";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, NotificationBody,
+    testing::Values(MarkupCase{"rendering_markup",
+                               {"body", "body-markup", "actions"},
+                               "&lt;a href=&quot;https://x.example/&quot;&gt;clique&lt;/a&gt; "
+                               "&amp; &lt;b&gt;ganhe&lt;/b&gt;"},
+                    MarkupCase{"plain_text", {"body", "actions"}, kMarkupBody}),
+    CaseName());
 
 }  // namespace
 }  // namespace quorvel_test

@@ -26,11 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kOldProgram = "#!/bin/sh\necho quorvel 1.0.11\n";
-constexpr const char* kNewProgram = "#!/bin/sh\necho quorvel 1.0.12\n";
+// Real programs for this machine, built beside the test.
+const std::string kOldProgram = read_text_file(QUORVEL_OLD_PROGRAM);
+const std::string kNewProgram = read_text_file(QUORVEL_NEW_PROGRAM);
 constexpr const char* kPackageName = "quorvel-1.0.12";
 
 const std::string kTarget = quorvel::update_target(quorvel::PackageFormat::kProgram);
+// What the release tooling signs into a release's trusted comment.
+const std::string kComment = "version:1.0.12 target:" + kTarget;
 
 class UpdateServer : public testing::Test {
  protected:
@@ -112,12 +115,13 @@ class UpdateServer : public testing::Test {
   }
 
   void expect_program_untouched() const {
-    EXPECT_EQ(read_text_file(program()), kOldProgram) << "the program file changed";
+    // Compared as a whole: the programs are binaries, not worth printing.
+    EXPECT_TRUE(read_text_file(program()) == kOldProgram) << "the program file changed";
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "app"), fs::directory_iterator()), 1)
         << "something was left beside the program";
   }
   void expect_program_updated() const {
-    EXPECT_EQ(read_text_file(program()), kNewProgram);
+    EXPECT_TRUE(read_text_file(program()) == kNewProgram) << "the program file is not the update";
     struct stat info {};
     ASSERT_EQ(stat(program().c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0U);
@@ -189,7 +193,7 @@ class UpdateServer : public testing::Test {
 
 // The whole path through the bridge, as the interface drives it.
 TEST_F(UpdateServer, BridgeChecksInstallsAndRestarts) {
-  publish_release(signed_release(publish_package(kNewProgram, "version:1.0.12 file:quorvel")));
+  publish_release(signed_release(publish_package(kNewProgram, kComment)));
   AppHarness harness;
   harness.config().updater = settings();
   harness.keep_running_after_body();
@@ -242,6 +246,65 @@ TEST_F(UpdateServer, BridgeRefusesAnUnversionedSignature) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
+// "Install and restart" end to end, on the display: a running 1.0.11
+// installs 1.0.12 over its own file and restarts; what runs after the
+// restart is the new build, in the same process.
+TEST_F(UpdateServer, RestartRunsTheInstalledVersion) {
+  fs::copy_file(QUORVEL_RESTART_PROBE_OLD, program(), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(chmod(program().c_str(), 0755), 0);
+  const std::string new_build = read_text_file(QUORVEL_RESTART_PROBE_NEW);
+  publish_release(signed_release(publish_package(new_build, kComment)));
+  const fs::path report = m_root / "report";
+  write_text_file(report, "");
+
+  gchar** environment = g_get_environ();
+  for (const auto& [name, value] :
+       {std::pair<const char*, std::string>{"QUORVEL_PROBE_REPORT", report.string()},
+        {"QUORVEL_PROBE_ENDPOINT", url("release.json")},
+        {"QUORVEL_PROBE_KEY", m_keys->public_key_setting("release")},
+        {"QUORVEL_PROBE_CA", (m_root / "ca.pem").string()}}) {
+    environment = g_environ_setenv(environment, name, value.c_str(), TRUE);
+  }
+  const std::string path = program().string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  GPid pid = 0;
+  GError* error = nullptr;
+  const bool started = g_spawn_async(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD,
+                                     nullptr, nullptr, &pid, &error) != FALSE;
+  g_strfreev(environment);
+  ASSERT_TRUE(started) << (error != nullptr ? error->message : "");
+  std::optional<int> status;
+  g_child_watch_add(
+      pid, [](GPid, gint wait_status, gpointer data) { *static_cast<std::optional<int>*>(data) = wait_status; },
+      &status);
+  if (!pump_until([&] { return status.has_value(); }, 80s)) {
+    kill(pid, SIGKILL);
+    FAIL() << "the app did not finish; it reported: " << read_text_file(report);
+  }
+  const std::string id = std::to_string(pid);
+  EXPECT_EQ(read_text_file(report), "1.0.11 " + id + "\n1.0.12 " + id + "\n");
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(read_text_file(program()) == new_build) << "the program file is not the update";
+}
+
+// A download in progress can be called off (the app does so when it quits).
+TEST_F(UpdateServer, CancelledDownloadEndsTheInstall) {
+  json release = signed_release(publish_package(kNewProgram, kComment));
+  release["platforms"][kTarget]["url"] = url(std::string("trickle/") + kPackageName);
+  publish_release(release);
+  quorvel::Updater updater(settings());
+  const auto found = check(updater);
+  ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
+  std::optional<quorvel::Result<void>> answer;
+  updater.install((*found)->handle, [&](quorvel::Result<void> installed) { answer.emplace(installed); });
+  pump_for(500ms);
+  EXPECT_FALSE(answer.has_value()) << "the trickling download ended by itself";
+  updater.cancel_install();
+  ASSERT_TRUE(pump_until([&] { return answer.has_value(); }, 5s)) << "the cancel did not end it";
+  EXPECT_FALSE(answer->ok());
+  expect_program_untouched();
+}
+
 TEST_F(UpdateServer, InstallsEachPublishedForm) {
   struct Form {
     const char* what;
@@ -256,7 +319,7 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
     SCOPED_TRACE(form.what);
     write_text_file(program(), kOldProgram);
     const std::string signature =
-        publish_package(kNewProgram, "version:1.0.12 file:quorvel", "release", form.legacy);
+        publish_package(kNewProgram, kComment, "release", form.legacy);
     json release = signed_release(signature);
     if (form.top_level) {
       release.erase("platforms");
@@ -277,9 +340,12 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
   }
 }
 
-TEST_F(UpdateServer, DebianBuildHandsTheVerifiedPackageToTheInstaller) {
+// The Debian build hands the verified package to the root side, which
+// installs exactly those bytes: a package swapped in the user's folder while
+// the password prompt waits (here, by the stand-in for pkexec) is refused.
+TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
   const std::string package = "!<arch>\ndebian-binary 2.0\n";
-  const std::string signature = publish_package(package, "version:1.0.12 file:quorvel.deb");
+  const std::string signature = publish_package(package, kComment + "-deb");
   json release = signed_release(signature);
   // The program file's entry points elsewhere: only the -deb entry counts.
   release["platforms"][kTarget]["url"] = url("missing");
@@ -287,20 +353,36 @@ TEST_F(UpdateServer, DebianBuildHandsTheVerifiedPackageToTheInstaller) {
                                             {"signature", base64_of(signature)}};
   publish_release(release);
 
-  const fs::path installer = m_root / "installer.sh";
-  write_text_file(installer, "#!/bin/sh\nfor p; do :; done\ncp \"$p\" \"$1\"\n");
-  ASSERT_EQ(chmod(installer.c_str(), 0755), 0);
-  quorvel::UpdaterSettings deb = settings();
-  deb.package_format = quorvel::PackageFormat::kDeb;
-  deb.system_installer = {installer.string(), (m_root / "handed.deb").string()};
-
-  quorvel::Updater updater(deb);
-  const auto found = check(updater);
-  ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
-  const auto installed = install(updater, (*found)->handle);
-  ASSERT_TRUE(installed.ok()) << installed.error().message;
-  EXPECT_EQ(read_text_file(m_root / "handed.deb"), package);
-  expect_program_untouched();
+  const fs::path swapper = m_root / "swap-then-run.sh";
+  write_text_file(swapper, "#!/bin/sh\nprintf '!<arch>\\nswapped\\n' > \"$2\"\nexec \"$@\"\n");
+  ASSERT_EQ(chmod(swapper.c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> installer;
+    const char* error;  // nullptr: installed
+  };
+  for (const Case& c : {Case{"swapped while waiting", {swapper.string(), QUORVEL_INSTALL_UPDATE},
+                             "The update package changed before it was installed"},
+                        Case{"left alone", {QUORVEL_INSTALL_UPDATE}, nullptr}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(QUORVEL_INSTALLED_PACKAGE);
+    quorvel::UpdaterSettings deb = settings();
+    deb.package_format = quorvel::PackageFormat::kDeb;
+    deb.system_installer = c.installer;
+    quorvel::Updater updater(deb);
+    const auto found = check(updater);
+    ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
+    const auto installed = install(updater, (*found)->handle);
+    if (c.error != nullptr) {
+      ASSERT_FALSE(installed.ok());
+      EXPECT_EQ(installed.error().message, c.error);
+      EXPECT_FALSE(fs::exists(QUORVEL_INSTALLED_PACKAGE)) << "something was installed";
+    } else {
+      ASSERT_TRUE(installed.ok()) << installed.error().message;
+      EXPECT_EQ(read_text_file(QUORVEL_INSTALLED_PACKAGE), package);
+    }
+    expect_program_untouched();
+  }
 }
 
 // Each attack fails closed: the check or the install fails (or there is no
@@ -328,7 +410,6 @@ class UpdateAttack : public UpdateServer, public testing::WithParamInterface<Att
   fs::path root() const { return m_root; }
 };
 
-constexpr const char* kComment = "version:1.0.12 file:quorvel";
 
 void publish_genuine(UpdateAttack& s, const std::function<void(json&)>& change = {}) {
   json release = s.signed_release(s.publish_package(kNewProgram, kComment));
@@ -390,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](UpdateAttack& a, Settings&) {
                  const std::string signature = a.publish_package(kNewProgram, kComment);
                  std::string flipped = kNewProgram;
-                 flipped[20] = static_cast<char>(flipped[20] ^ 0x04);
+                 flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x04);
                  write_text_file(a.root() / "www" / kPackageName, flipped);
                  a.publish_release(a.signed_release(signature));
                },
@@ -406,15 +487,43 @@ INSTANTIATE_TEST_SUITE_P(
                [](UpdateAttack& a, Settings&) {
                  const std::string signature = a.publish_package(kNewProgram, kComment);
                  a.publish_release(a.signed_release(
-                     with_line(signature, 2, "trusted comment: version:1.0.12 file:other")));
+                     with_line(signature, 2, "trusted comment: version:1.0.12 target:other")));
                },
                Attack::kInstallFails, "trusted comment does not verify"},
         Attack{"SignedForAnotherVersion",
                [](UpdateAttack& a, Settings&) {
                  a.publish_release(a.signed_release(
-                     a.publish_package(kNewProgram, "version:1.0.13 file:quorvel")));
+                     a.publish_package(kNewProgram, "version:1.0.13 target:" + kTarget)));
                },
                Attack::kInstallFails, "signature is for version 1.0.13"},
+        Attack{"SignedForAnotherTarget",
+               [](UpdateAttack& a, Settings&) {
+                 a.publish_release(a.signed_release(
+                     a.publish_package(kNewProgram, "version:1.0.12 target:" + kTarget + "-deb")));
+               },
+               Attack::kInstallFails, "signature is for " + kTarget + "-deb, not " + kTarget},
+        Attack{"SignatureNamesNoTarget",
+               [](UpdateAttack& a, Settings&) {
+                 a.publish_release(a.signed_release(
+                     a.publish_package(kNewProgram, "version:1.0.12 file:quorvel")));
+               },
+               Attack::kInstallFails, "does not name a target"},
+        Attack{"SignedPackageThatIsNoProgram",
+               [](UpdateAttack& a, Settings&) {
+                 // Correctly signed for this target, but not something that runs here.
+                 a.publish_release(a.signed_release(
+                     a.publish_package("!<arch>\ndebian-binary   2.0\n", kComment)));
+               },
+               Attack::kInstallFails, "not a program for this machine"},
+        Attack{"DownloadThatNeverEnds",
+               [](UpdateAttack& a, Settings& settings) {
+                 publish_genuine(a, [&](json& release) {
+                   release["platforms"][kTarget]["url"] =
+                       a.url(std::string("trickle/") + kPackageName);
+                 });
+                 settings.download_timeout = std::chrono::milliseconds(1500);
+               },
+               Attack::kInstallFails, "timed out"},
         Attack{"HttpEndpoint",
                [](UpdateAttack& a, Settings& settings) {
                  publish_genuine(a);

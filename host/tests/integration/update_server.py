@@ -7,6 +7,7 @@ a few paths that misbehave on purpose:
   /redirect/<file>       302 to /<file> on this server (https)
   /redirect-http/<file>  302 to http://127.0.0.1:<port>/<file>
   /stall                 answers nothing for a long time
+  /trickle/<file>        announces a large body, then sends a byte a second
 Writes the port it listens on to --port-file once it accepts connections.
 """
 import argparse
@@ -24,6 +25,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         for prefix, action in (
             ("/truncated/", self.send_truncated),
+            ("/trickle/", self.send_trickle),
             ("/redirect/", lambda rest: self.redirect("/" + rest)),
             ("/redirect-http/", lambda rest: self.redirect(
                 "http://127.0.0.1:%d/%s" % (self.server.server_port, rest))),
@@ -51,6 +53,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body[: len(body) // 2])
         self.wfile.flush()
+        self.close_connection = True
+
+
+    def send_trickle(self, _name):
+        # Never idle long enough for a read timeout, never done either.
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(1 << 20))
+        self.end_headers()
+        try:
+            for _ in range(300):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
         self.close_connection = True
 
 

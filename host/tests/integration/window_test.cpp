@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -42,6 +49,119 @@ TEST(MainWindow, LoadsTheStartPageFromTheTableUnderItsPolicy) {
     EXPECT_EQ(pages["css"]["type"], "text/css; charset=utf-8");
     EXPECT_EQ(pages["css"]["policy"], nullptr);
     EXPECT_EQ(pages["css"]["body"], "body { color: #eee; }\n");
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
+// The session token travels in some addresses (the event stream's): what
+// the page logs and a failed stream reach no output of the process, Debug
+// builds and debug logging included.
+TEST(MainWindow, TokenInAPageAddressReachesNoOutput) {
+  const std::filesystem::path captured =
+      std::filesystem::temp_directory_path() / ("quorvel-output-" + std::to_string(getpid()));
+  static_cast<void>(std::fflush(nullptr));
+  const int saved_stdout = dup(STDOUT_FILENO);
+  const int saved_stderr = dup(STDERR_FILENO);
+  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  // Before the web process starts, so it inherits the capture.
+  dup2(file, STDOUT_FILENO);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  g_setenv("G_MESSAGES_DEBUG", "all", TRUE);
+
+  AppHarness harness;
+  harness.config().developer_extras = true;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    static_cast<void>(harness.js(main, R"(
+      console.log("session token=console-secret");
+      console.error("session token=console-secret");
+      const stream = new EventSource("http://127.0.0.1:9/events?token=console-secret");
+      await new Promise((done) => { stream.onerror = done; setTimeout(done, 2000); });
+      stream.close();
+      return true;)"));
+    pump_for(500ms);
+  });
+  g_unsetenv("G_MESSAGES_DEBUG");
+  static_cast<void>(std::fflush(nullptr));
+  dup2(saved_stdout, STDOUT_FILENO);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stdout);
+  close(saved_stderr);
+  ASSERT_TRUE(result.ok()) << result.error().message;
+
+  std::ifstream in(captured);
+  const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(captured);
+  EXPECT_EQ(output.find("console-secret"), std::string::npos) << output;
+}
+
+// What became of the downloads the engine started.
+struct DownloadLog {
+  int started = 0;
+  int finished = 0;
+  int failed = 0;
+};
+
+// A page that starts a download (a link with "download", a response sent
+// as an attachment) saves nothing anywhere: the interface asks for none.
+TEST(MainWindow, RefusesDownloadsThePageStarts) {
+  AppHarness harness;
+  DownloadLog log;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    g_signal_connect(webkit_web_view_get_context(main), "download-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+                       auto* downloads = static_cast<DownloadLog*>(data);
+                       ++downloads->started;
+                       g_signal_connect_swapped(
+                           download, "finished",
+                           G_CALLBACK(+[](DownloadLog* l) { ++l->finished; }), downloads);
+                       g_signal_connect_swapped(
+                           download, "failed",
+                           G_CALLBACK(+[](DownloadLog* l) { ++l->failed; }), downloads);
+                     }),
+                     &log);
+    static_cast<void>(harness.js(main, R"(
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob(["saved without asking"], { type: "text/plain" }));
+      link.download = "quorvel-download-probe.txt";
+      document.body.append(link);
+      link.click();
+      return true;)"));
+    pump_until([&] { return log.started > 0; }, 5s);
+    pump_until([&] { return log.finished + log.failed > 0; }, 3s);
+    pump_for(300ms);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  // "finished" follows "failed" too: a refused download has failed.
+  EXPECT_EQ(log.failed, log.started) << log.finished << " finished";
+  for (const char* folder : {g_get_home_dir(), g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)}) {
+    if (folder == nullptr) continue;
+    for (const auto& name : {"quorvel-download-probe.txt", "Downloads/quorvel-download-probe.txt"}) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name))
+          << folder << "/" << name;
+    }
+  }
+}
+
+// Compositing on a machine without a GPU runs on software GL and keeps the
+// page busy for nothing: only a machine with a render node keeps WebKit's
+// default (always accelerated).
+TEST(MainWindow, HardwareAccelerationFollowsTheMachine) {
+  bool render_node = false;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+    if (entry.path().filename().string().starts_with("renderD")) render_node = true;
+  }
+  const bool software_gl = g_strcmp0(g_getenv("LIBGL_ALWAYS_SOFTWARE"), "1") == 0;
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    const WebKitHardwareAccelerationPolicy policy = webkit_settings_get_hardware_acceleration_policy(
+        webkit_web_view_get_settings(harness.view("main")));
+    EXPECT_EQ(policy, render_node && !software_gl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
 }

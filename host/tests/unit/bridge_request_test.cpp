@@ -125,4 +125,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "denied"}),
     quorvel_test::CaseName());
 
+// Messages the parser must never see: too large, or nested so deeply that
+// walking them would exhaust the stack.
+struct OversizedCase {
+  const char* name;
+  std::string text;
+};
+
+class DecodeOversizedRequest : public testing::TestWithParam<OversizedCase> {};
+
+TEST_P(DecodeOversizedRequest, IsRefusedBeforeParsing) {
+  const auto request = decode_bridge_request(GetParam().text);
+  ASSERT_FALSE(request.ok());
+  EXPECT_EQ(request.error().message, "Invalid request");
+}
+
+std::string nested_args(std::size_t depth) {
+  return R"({"command":"app_info","args":{"a":)" + std::string(depth, '[') +
+         std::string(depth, ']') + "}}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DecodeOversizedRequest,
+    testing::Values(
+        OversizedCase{"deeply_nested", nested_args(38000)},
+        OversizedCase{"just_over_the_depth", nested_args(quorvel::kMaxBridgeMessageDepth - 1)},
+        OversizedCase{"too_long", R"({"command":"app_info","args":{"a":")" +
+                                      std::string(quorvel::kMaxBridgeMessageBytes, 'x') + "\"}}"}),
+    quorvel_test::CaseName());
+
+TEST(DecodeBridgeRequestLimits, CountsOnlyBracketsOutsideStrings) {
+  // Brackets inside strings (escaped quotes included) are text, not nesting.
+  const std::string brackets(1000, '[');
+  const auto request = decode_bridge_request(R"({"command":"app_info","args":{"a":"\\\")" +
+                                             brackets + R"(","b":[[1]]}})");
+  ASSERT_TRUE(request.ok()) << request.error().message;
+  EXPECT_EQ(request->args["b"], nlohmann::json::parse("[[1]]"));
+  const auto deepest = decode_bridge_request(nested_args(quorvel::kMaxBridgeMessageDepth - 2));
+  EXPECT_TRUE(deepest.ok()) << deepest.error().message;
+}
+
 }  // namespace

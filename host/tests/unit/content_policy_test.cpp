@@ -26,10 +26,10 @@ std::vector<std::string> sources_of(const ContentPolicy& policy, const char* dir
 TEST(InterfacePolicy, HeaderTextAllowsTheServiceAndNothingElse) {
   EXPECT_EQ(ContentPolicy::for_interface("https://api.example.org").to_header(),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-            "img-src 'self' data: blob: https:; font-src 'self' data:; "
+            "img-src 'self' data: blob: https://api.example.org; font-src 'self' data:; "
             "connect-src 'self' https://api.example.org; "
             "media-src 'self' blob: https://api.example.org; frame-src 'self' about:; "
-            "object-src 'none'; base-uri 'self'");
+            "object-src 'none'; base-uri 'self'; form-action 'none'");
 }
 
 TEST(StampNonces, EachPlaceholderGetsItsOwnNonce) {

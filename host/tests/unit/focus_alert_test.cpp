@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -97,6 +99,29 @@ TEST(FocusAlertThreads, CloseSilencesAlertsAlreadyDueOnTheMainLoop) {
   alert.close();
   pump_for(100ms);
   EXPECT_FALSE(fired);
+}
+
+// Threads of this process, as the kernel lists them.
+std::size_t thread_count() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// A page that keeps re-scheduling must not pile up anything that waits: a
+// replaced alert leaves nothing behind.
+TEST(FocusAlertThreads, ReschedulingLeavesNothingWaiting) {
+  FocusAlert alert;
+  const std::size_t before = thread_count();
+  int fired = 0;
+  for (int i = 0; i < 500; ++i) alert.arm(alert.advance(), 1h, [&fired] { ++fired; });
+  EXPECT_LE(thread_count(), before + 1);
+  alert.arm(alert.advance(), 10ms, [&fired] { ++fired; });
+  pump_for(150ms);
+  EXPECT_EQ(fired, 1);
+  alert.close();
 }
 
 struct PlacementCase {

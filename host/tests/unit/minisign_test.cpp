@@ -262,21 +262,38 @@ TEST(MinisignTrustedComment, NamesTheVersionInItsOwnToken) {
   }
 }
 
-TEST_F(MinisignFiles, UpdatePackagesMustBeSignedForTheOfferedVersion) {
+TEST(MinisignTrustedComment, NamesTheTargetInItsOwnToken) {
+  EXPECT_EQ(*quorvel::signed_token("version:1.0.12 target:linux-x86_64", "target"),
+            "linux-x86_64");
+  EXPECT_EQ(*quorvel::signed_token("target:linux-aarch64-deb\tversion:1.0.12", "target"),
+            "linux-aarch64-deb");
+  for (const char* comment : {"version:1.0.12 file:quorvel", "target: linux-x86_64", "target:",
+                              "mytarget:linux-x86_64", "target:a target:a"}) {
+    SCOPED_TRACE(comment);
+    EXPECT_FALSE(quorvel::signed_token(comment, "target").ok());
+  }
+}
+
+TEST_F(MinisignFiles, UpdatePackagesMustBeSignedForTheOfferedVersionAndTarget) {
   struct Case {
     const char* what;
     std::string signature_base64;
     const char* offered;
-    bool require_version;
+    bool require_signed;
     const char* error;  // nullptr: accepted
   };
-  const std::string for_12 = base64_of(sign("version:1.0.12 file:quorvel"));
-  const std::string for_13 = base64_of(sign("version:1.0.13 file:quorvel"));
+  const std::string for_12 = base64_of(sign("version:1.0.12 target:linux-x86_64"));
+  const std::string for_13 = base64_of(sign("version:1.0.13 target:linux-x86_64"));
   const std::string unversioned = base64_of(sign(""));
   for (const Case& c : {
            Case{"matching version", for_12, "1.0.12", true, nullptr},
-           Case{"legacy form", base64_of(sign("version:1.0.12", true)), "1.0.12", true, nullptr},
+           Case{"legacy form", base64_of(sign("version:1.0.12 target:linux-x86_64", true)),
+                "1.0.12", true, nullptr},
            Case{"another version", for_13, "1.0.12", true, "signature is for version 1.0.13"},
+           Case{"another target", base64_of(sign("version:1.0.12 target:linux-x86_64-deb")),
+                "1.0.12", true, "signature is for linux-x86_64-deb, not linux-x86_64"},
+           Case{"no target", base64_of(sign("version:1.0.12 file:quorvel")), "1.0.12", true,
+                "does not name a target"},
            Case{"build metadata differs", for_12, "1.0.12+2", true, "signature is for version"},
            Case{"no version", unversioned, "1.0.12", true, "does not name a version"},
            Case{"no version, none required", unversioned, "1.0.12", false, nullptr},
@@ -286,7 +303,8 @@ TEST_F(MinisignFiles, UpdatePackagesMustBeSignedForTheOfferedVersion) {
        }) {
     SCOPED_TRACE(c.what);
     const auto verified = quorvel::verify_update_package(
-        release_key(), c.signature_base64, bytes_of(kPackage), c.offered, c.require_version);
+        release_key(), c.signature_base64, bytes_of(kPackage), c.offered, "linux-x86_64",
+        c.require_signed);
     if (c.error == nullptr) {
       EXPECT_TRUE(verified.ok()) << verified.error().message;
     } else {

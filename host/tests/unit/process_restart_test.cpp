@@ -19,7 +19,8 @@ TEST(ProcessRestart, StartsTheSameExecutableWithTheGivenArguments) {
   if (child == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
-    const quorvel::Error error = quorvel::relaunch_self(
+    const quorvel::Error error = quorvel::relaunch_program(
+        quorvel::launched_program_path(),
         {"quorvel_unit_tests", "--gtest_list_tests", "--gtest_filter=ProcessRestart.*"});
     _exit(error.message.empty() ? 98 : 99);
   }

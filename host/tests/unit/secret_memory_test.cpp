@@ -46,6 +46,25 @@ TEST(WipeJsonStrings, ZeroesEveryStringValueAtAnyDepth) {
   EXPECT_EQ(args["n"], 7);
 }
 
+// Depth alone must not exhaust the stack: the walk keeps its own list.
+TEST(WipeJsonStrings, ReachesTheBottomOfADeepNesting) {
+  constexpr int kDepth = 200000;
+  nlohmann::json value = "secret";
+  for (int level = 0; level < kDepth; ++level) {
+    nlohmann::json outer = level % 2 == 0 ? nlohmann::json::array() : nlohmann::json::object();
+    if (outer.is_array()) {
+      outer.push_back(std::move(value));
+    } else {
+      outer["k"] = std::move(value);
+    }
+    value = std::move(outer);
+  }
+  quorvel::wipe_json_strings(value);
+  const nlohmann::json* bottom = &value;
+  while (bottom->is_structured()) bottom = &*bottom->begin();
+  EXPECT_EQ(*bottom, std::string(6, '\0'));
+}
+
 TEST(SecretStringMove, LeavesNothingBehind) {
   SecretString first("a session text longer than the short-string buffer");
   SecretString second(std::move(first));

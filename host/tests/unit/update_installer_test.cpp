@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "minisign_cli.hpp"
 #include "program_installer.hpp"
@@ -98,7 +100,7 @@ class SystemPackage : public UpdateInstaller {
     write_text_file(m_installer, R"sh(#!/bin/sh
 out="$1"; status="$2"; shift 2
 printf '%s\n' "$@" > "$out/args"
-for package; do :; done
+package=$(printf '%s\n' "$@" | tail -n 2 | head -n 1)
 stat -c %a "$(dirname "$package")" > "$out/folder-mode"
 cp "$package" "$out/package"
 exit "$status"
@@ -111,6 +113,14 @@ exit "$status"
         {m_installer.string(), m_folder.string(), std::to_string(status), "install", "-y"});
   }
 
+  // What the installer was started with, one argument a line.
+  std::vector<std::string> handed_args() const {
+    std::vector<std::string> args;
+    std::istringstream lines(read_text_file(m_folder / "args"));
+    for (std::string line; std::getline(lines, line);) args.push_back(line);
+    return args;
+  }
+
   fs::path m_installer;
 };
 
@@ -120,13 +130,19 @@ TEST_F(SystemPackage, HandsThePackageOverFromAPrivateFolder) {
   const auto installed = install(package, 0);
   ASSERT_TRUE(installed.ok()) << installed.error().message;
 
-  const std::string args = read_text_file(m_folder / "args");
-  ASSERT_TRUE(args.starts_with("install\n-y\n")) << args;
-  const fs::path handed = args.substr(11, args.size() - 12);
+  // The installer gets its own arguments, the package's path and the
+  // SHA-256 of the verified bytes, which the root side checks.
+  const std::vector<std::string> args = handed_args();
+  ASSERT_EQ(args.size(), 4U);
+  EXPECT_EQ(args[0], "install");
+  EXPECT_EQ(args[1], "-y");
+  const fs::path handed = args[2];
   EXPECT_TRUE(handed.is_absolute()) << handed;
   EXPECT_EQ(handed.extension(), ".deb");
   EXPECT_EQ(read_text_file(m_folder / "folder-mode"), "700\n");
   EXPECT_EQ(read_text_file(m_folder / "package"), package);
+  EXPECT_EQ(args[3] + "  " + (m_folder / "package").string() + "\n",
+            quorvel_test::run_tool({"sha256sum", (m_folder / "package").string()}));
   EXPECT_FALSE(fs::exists(handed.parent_path())) << "the private folder was kept";
 }
 
@@ -137,13 +153,15 @@ TEST_F(SystemPackage, InstallerRefusalsAreErrors) {
   };
   for (const Case& c : {Case{126, "The installation was not authorised"},
                         Case{127, "The installation was not authorised"},
+                        Case{3, "The update package changed before it was installed"},
                         Case{100, "The system installer failed"}}) {
     SCOPED_TRACE(c.status);
     const auto installed = install("package", c.status);
     ASSERT_FALSE(installed.ok());
     EXPECT_EQ(installed.error().message, c.error);
-    const std::string args = read_text_file(m_folder / "args");
-    EXPECT_FALSE(fs::exists(fs::path(args.substr(11, args.size() - 12)).parent_path()));
+    const std::vector<std::string> args = handed_args();
+    ASSERT_EQ(args.size(), 4U);
+    EXPECT_FALSE(fs::exists(fs::path(args[2]).parent_path()));
   }
   const auto missing = quorvel::install_system_package(bytes_of("package"),
                                                        {(m_folder / "no-such-installer").string()});
