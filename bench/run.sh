@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Entry point of `make bench`: sizes, then start-up time and memory against the
-# bare WebKitGTK window. Ends non-zero when a ratio is over its budget
+# bare WebKitGTK window, then the CPU used at rest beside that window. Ends non-zero when a ratio is over its budget
 # (BENCH_CHECK=0 reports without failing). Runs: BENCH_RUNS (default 7).
 #
 #   bench/run.sh [BUILD_DIR]
@@ -17,3 +17,6 @@ echo "== start-up and memory"
 check=(--check)
 [ "${BENCH_CHECK:-1}" = 0 ] && check=()
 "$BENCH/startup.sh" --build "$BUILD" "${check[@]}"
+echo
+echo "== CPU at rest"
+"$BENCH/idle.sh" --build "$BUILD"
