@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { parseReply, type ReplyBlock } from './reply-blocks';
+import { parseReply, sameBlock, type ReplyBlock } from './reply-blocks';
 
 /** One short line per block, so a table row shows the whole cut. */
 function outline(block: ReplyBlock): string {
@@ -87,5 +87,24 @@ describe('parseReply', () => {
   it('gives the same blocks when the same reply is parsed again', () => {
     const reply = ['**Atrasados** (1)', A, 'texto', '```a2ui:quiz', '{}', '```'].join('\n');
     expect(parseReply(reply)).toEqual(parseReply(reply));
+  });
+});
+
+describe('sameBlock', () => {
+  const reply = ['Olá', '- (5) Escrever [Doing]', '```a2ui:quiz', '{}', '```'].join('\n');
+
+  it('finds every block of a reply parsed again the same', () => {
+    const [before, after] = [parseReply(reply), parseReply(`${reply}\nmais`)];
+    expect(before.map((block, index) => sameBlock(block, after[index] as ReplyBlock))).toEqual([true, true, true]);
+  });
+
+  it.each([
+    ['a text that grew', 'Olá', 'Olá, tudo'],
+    ['a list with one more task', '- (5) Escrever [Doing]', '- (5) Escrever [Doing]\n- (3) Revisar [To Do]'],
+    ['a list under a header', '- (5) Escrever [Doing]', '**Hoje** (1)\n- (5) Escrever [Doing]'],
+    ['a widget of another kind', '```a2ui:quiz\n{}\n```', '```a2ui:flashcards\n{}\n```'],
+    ['a text that became a list', '- (5) Escrever [Do', '- (5) Escrever [Doing]'],
+  ])('tells %s apart', (_case, before, after) => {
+    expect(sameBlock(parseReply(before)[0] as ReplyBlock, parseReply(after)[0] as ReplyBlock)).toBe(false);
   });
 });

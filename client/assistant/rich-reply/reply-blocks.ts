@@ -43,6 +43,26 @@ const lineShape = memoizeByText((line): LineShape => {
   return { type: 'other' };
 });
 
+function sameEntries<T>(a: readonly T[], b: readonly T[]): boolean {
+  return a.length === b.length && a.every((entry, index) => entry === b[index]);
+}
+
+/**
+ * Whether two blocks draw the same. Parsing a streamed reply again gives new
+ * blocks; only those that changed are drawn again. Task items read from the
+ * same line are the same object (the line cache keeps them).
+ */
+export function sameBlock(a: ReplyBlock, b: ReplyBlock): boolean {
+  switch (a.type) {
+    case 'text':
+      return b.type === 'text' && sameEntries(a.lines, b.lines);
+    case 'cards':
+      return b.type === 'cards' && a.title === b.title && a.count === b.count && sameEntries(a.items, b.items);
+    case 'a2ui':
+      return b.type === 'a2ui' && a.kind === b.kind && a.json === b.json;
+  }
+}
+
 /** The text line a group header becomes when no task follows it. */
 export function headerAsText({ title, count }: GroupHeader): string {
   return `**${title}** (${count})`;

@@ -1,8 +1,8 @@
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { A2uiWidget } from './a2ui-widget';
 import { CardList } from './card-list';
 import { blockHeightEstimate, LONG_REPLY_CHARS } from './long-reply';
-import { parseReply, type ReplyBlock } from './reply-blocks';
+import { parseReply, sameBlock, type ReplyBlock } from './reply-blocks';
 import { TextLines } from './text-lines';
 import './rich-reply.css';
 
@@ -13,6 +13,21 @@ import './rich-reply.css';
 function blockKey(block: ReplyBlock, index: number): string {
   return block.type === 'a2ui' ? `${index}:a2ui:${block.kind}` : `${index}:${block.type}`;
 }
+
+/** One block; drawn again only when it changed. */
+const ReplyBlockView = memo(
+  function ReplyBlockView({ block }: { block: ReplyBlock }) {
+    switch (block.type) {
+      case 'text':
+        return <TextLines lines={block.lines} />;
+      case 'cards':
+        return <CardList title={block.title} items={block.items} />;
+      case 'a2ui':
+        return <A2uiWidget kind={block.kind} json={block.json} />;
+    }
+  },
+  (before, after) => sameBlock(before.block, after.block),
+);
 
 /**
  * Draws a reply written by the assistant (or a card description): task lists,
@@ -34,15 +49,4 @@ export function RichReply({ content }: { content: string }) {
       ))}
     </div>
   );
-}
-
-function ReplyBlockView({ block }: { block: ReplyBlock }) {
-  switch (block.type) {
-    case 'text':
-      return <TextLines lines={block.lines} />;
-    case 'cards':
-      return <CardList title={block.title} items={block.items} />;
-    case 'a2ui':
-      return <A2uiWidget kind={block.kind} json={block.json} />;
-  }
 }
