@@ -47,7 +47,8 @@ inline constexpr BridgeFailure kNotPermitted{BridgeErrorCode::kDenied, "Not perm
 inline constexpr BridgeFailure kMalformedRequest{BridgeErrorCode::kMalformedRequest,
                                                  "Malformed request"};
 // Too large or too deeply nested to be parsed at all.
-inline constexpr BridgeFailure kInvalidRequest{BridgeErrorCode::kMalformedRequest, "Invalid request"};
+inline constexpr BridgeFailure kInvalidRequest{BridgeErrorCode::kMalformedRequest,
+                                               "Invalid request"};
 inline constexpr BridgeFailure kUnknownCommand{BridgeErrorCode::kUnknownCommand, "Unknown command"};
 inline constexpr BridgeFailure kInvalidArguments{BridgeErrorCode::kInvalidArguments,
                                                  "Invalid arguments"};

@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
 
   // Created by this process (root, under pkexec) with mode 0700.
   std::string folder = "/tmp/quorvel-install-XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr) return fail(kInstallFailed, "no private folder: " + reason());
+  if (mkdtemp(folder.data()) == nullptr)
+    return fail(kInstallFailed, "no private folder: " + reason());
   const std::string copy = folder + "/quorvel-update.deb";
   int status = kInstallFailed;
   if (!write_copy(copy, package, error)) {

@@ -35,9 +35,8 @@ Result<void, NotifyFailure> DesktopNotifier::show(const std::string& title,
   if (!m_initialized) return NotifyFailure::kFailed;
   // The body is the page's plain text: where the server would read it as
   // markup, it is escaped so that it shows exactly as written.
-  const GCharPtr shown_body(server_renders_body_markup()
-                                ? g_markup_escape_text(body.c_str(), -1)
-                                : g_strdup(body.c_str()));
+  const GCharPtr shown_body(server_renders_body_markup() ? g_markup_escape_text(body.c_str(), -1)
+                                                         : g_strdup(body.c_str()));
   auto notification = GObjectPtr<NotifyNotification>::adopt(
       notify_notification_new(title.c_str(), shown_body.get(), nullptr));
   notify_notification_set_hint(notification.get(), "desktop-entry",

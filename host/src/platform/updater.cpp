@@ -79,10 +79,9 @@ Result<void> download_and_install(const UpdaterSettings& settings, const Minisig
   const std::span<const std::uint8_t> package(
       reinterpret_cast<const std::uint8_t*>(download->body.data()), download->body.size());
 
-  if (Result<void> verified = verify_update_package(key, offer.asset.signature, package,
-                                                    offer.version,
-                                                    update_target(settings.package_format),
-                                                    settings.require_signed_release);
+  if (Result<void> verified = verify_update_package(
+          key, offer.asset.signature, package, offer.version,
+          update_target(settings.package_format), settings.require_signed_release);
       !verified) {
     return verified;
   }

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
       const std::string version = reported_version(harness.call(main, "app_info"));
       std::ofstream(report, std::ios::app) << version << " " << getpid() << "\n";
       if (!update) return;
-      const nlohmann::json found = harness.call(main, "check_update", nlohmann::json::object(), 20000);
+      const nlohmann::json found =
+          harness.call(main, "check_update", nlohmann::json::object(), 20000);
       if (!found.is_object() || !found.contains("value") || !found["value"].is_object()) {
         std::fprintf(stderr, "restart probe: no update found: %s\n", found.dump().c_str());
         return;

@@ -269,13 +269,16 @@ TEST_F(UpdateServer, RestartRunsTheInstalledVersion) {
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   GPid pid = 0;
   GError* error = nullptr;
-  const bool started = g_spawn_async(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD,
-                                     nullptr, nullptr, &pid, &error) != FALSE;
+  const bool started = g_spawn_async(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                     nullptr, &pid, &error) != FALSE;
   g_strfreev(environment);
   ASSERT_TRUE(started) << (error != nullptr ? error->message : "");
   std::optional<int> status;
   g_child_watch_add(
-      pid, [](GPid, gint wait_status, gpointer data) { *static_cast<std::optional<int>*>(data) = wait_status; },
+      pid,
+      [](GPid, gint wait_status, gpointer data) {
+        *static_cast<std::optional<int>*>(data) = wait_status;
+      },
       &status);
   if (!pump_until([&] { return status.has_value(); }, 80s)) {
     kill(pid, SIGKILL);
@@ -296,7 +299,8 @@ TEST_F(UpdateServer, CancelledDownloadEndsTheInstall) {
   const auto found = check(updater);
   ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "" : found.error().message);
   std::optional<quorvel::Result<void>> answer;
-  updater.install((*found)->handle, [&](quorvel::Result<void> installed) { answer.emplace(installed); });
+  updater.install((*found)->handle,
+                  [&](quorvel::Result<void> installed) { answer.emplace(installed); });
   pump_for(500ms);
   EXPECT_FALSE(answer.has_value()) << "the trickling download ended by itself";
   updater.cancel_install();
@@ -318,8 +322,7 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
         Form{"https redirect", false, false, std::string("redirect/") + kPackageName}}) {
     SCOPED_TRACE(form.what);
     write_text_file(program(), kOldProgram);
-    const std::string signature =
-        publish_package(kNewProgram, kComment, "release", form.legacy);
+    const std::string signature = publish_package(kNewProgram, kComment, "release", form.legacy);
     json release = signed_release(signature);
     if (form.top_level) {
       release.erase("platforms");
@@ -361,7 +364,8 @@ TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
     std::vector<std::string> installer;
     const char* error;  // nullptr: installed
   };
-  for (const Case& c : {Case{"swapped while waiting", {swapper.string(), QUORVEL_INSTALL_UPDATE},
+  for (const Case& c : {Case{"swapped while waiting",
+                             {swapper.string(), QUORVEL_INSTALL_UPDATE},
                              "The update package changed before it was installed"},
                         Case{"left alone", {QUORVEL_INSTALL_UPDATE}, nullptr}}) {
     SCOPED_TRACE(c.what);
@@ -409,7 +413,6 @@ class UpdateAttack : public UpdateServer, public testing::WithParamInterface<Att
   using UpdateServer::url;
   fs::path root() const { return m_root; }
 };
-
 
 void publish_genuine(UpdateAttack& s, const std::function<void(json&)>& change = {}) {
   json release = s.signed_release(s.publish_package(kNewProgram, kComment));
@@ -471,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](UpdateAttack& a, Settings&) {
                  const std::string signature = a.publish_package(kNewProgram, kComment);
                  std::string flipped = kNewProgram;
-                 flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x04);
+                 flipped[flipped.size() / 2] =
+                     static_cast<char>(flipped[flipped.size() / 2] ^ 0x04);
                  write_text_file(a.root() / "www" / kPackageName, flipped);
                  a.publish_release(a.signed_release(signature));
                },

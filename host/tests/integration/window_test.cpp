@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <string>
 #include <vector>
 
@@ -111,18 +110,17 @@ TEST(MainWindow, RefusesDownloadsThePageStarts) {
   DownloadLog log;
   const auto result = harness.run([&] {
     WebKitWebView* main = harness.view("main");
-    g_signal_connect(webkit_web_view_get_context(main), "download-started",
-                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
-                       auto* downloads = static_cast<DownloadLog*>(data);
-                       ++downloads->started;
-                       g_signal_connect_swapped(
-                           download, "finished",
-                           G_CALLBACK(+[](DownloadLog* l) { ++l->finished; }), downloads);
-                       g_signal_connect_swapped(
-                           download, "failed",
-                           G_CALLBACK(+[](DownloadLog* l) { ++l->failed; }), downloads);
-                     }),
-                     &log);
+    g_signal_connect(
+        webkit_web_view_get_context(main), "download-started",
+        G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+          auto* downloads = static_cast<DownloadLog*>(data);
+          ++downloads->started;
+          g_signal_connect_swapped(download, "finished",
+                                   G_CALLBACK(+[](DownloadLog* l) { ++l->finished; }), downloads);
+          g_signal_connect_swapped(download, "failed",
+                                   G_CALLBACK(+[](DownloadLog* l) { ++l->failed; }), downloads);
+        }),
+        &log);
     static_cast<void>(harness.js(main, R"(
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob(["saved without asking"], { type: "text/plain" }));
@@ -139,7 +137,8 @@ TEST(MainWindow, RefusesDownloadsThePageStarts) {
   EXPECT_EQ(log.failed, log.started) << log.finished << " finished";
   for (const char* folder : {g_get_home_dir(), g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)}) {
     if (folder == nullptr) continue;
-    for (const auto& name : {"quorvel-download-probe.txt", "Downloads/quorvel-download-probe.txt"}) {
+    for (const auto& name :
+         {"quorvel-download-probe.txt", "Downloads/quorvel-download-probe.txt"}) {
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name))
           << folder << "/" << name;
     }
@@ -158,8 +157,9 @@ TEST(MainWindow, HardwareAccelerationFollowsTheMachine) {
   const bool software_gl = g_strcmp0(g_getenv("LIBGL_ALWAYS_SOFTWARE"), "1") == 0;
   AppHarness harness;
   const auto result = harness.run([&] {
-    const WebKitHardwareAccelerationPolicy policy = webkit_settings_get_hardware_acceleration_policy(
-        webkit_web_view_get_settings(harness.view("main")));
+    const WebKitHardwareAccelerationPolicy policy =
+        webkit_settings_get_hardware_acceleration_policy(
+            webkit_web_view_get_settings(harness.view("main")));
     EXPECT_EQ(policy, render_node && !software_gl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   });

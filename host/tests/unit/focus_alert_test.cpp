@@ -104,7 +104,8 @@ TEST(FocusAlertThreads, CloseSilencesAlertsAlreadyDueOnTheMainLoop) {
 // Threads of this process, as the kernel lists them.
 std::size_t thread_count() {
   std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
     ++count;
   }
   return count;

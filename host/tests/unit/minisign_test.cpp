@@ -263,12 +263,11 @@ TEST(MinisignTrustedComment, NamesTheVersionInItsOwnToken) {
 }
 
 TEST(MinisignTrustedComment, NamesTheTargetInItsOwnToken) {
-  EXPECT_EQ(*quorvel::signed_token("version:1.0.12 target:linux-x86_64", "target"),
-            "linux-x86_64");
+  EXPECT_EQ(*quorvel::signed_token("version:1.0.12 target:linux-x86_64", "target"), "linux-x86_64");
   EXPECT_EQ(*quorvel::signed_token("target:linux-aarch64-deb\tversion:1.0.12", "target"),
             "linux-aarch64-deb");
-  for (const char* comment : {"version:1.0.12 file:quorvel", "target: linux-x86_64", "target:",
-                              "mytarget:linux-x86_64", "target:a target:a"}) {
+  for (const char* comment : {"version:1.0.12 file:quorvel", "target: linux-x86_64",
+                              "target:", "mytarget:linux-x86_64", "target:a target:a"}) {
     SCOPED_TRACE(comment);
     EXPECT_FALSE(quorvel::signed_token(comment, "target").ok());
   }
@@ -302,9 +301,9 @@ TEST_F(MinisignFiles, UpdatePackagesMustBeSignedForTheOfferedVersionAndTarget) {
                 "Invalid update signature"},
        }) {
     SCOPED_TRACE(c.what);
-    const auto verified = quorvel::verify_update_package(
-        release_key(), c.signature_base64, bytes_of(kPackage), c.offered, "linux-x86_64",
-        c.require_signed);
+    const auto verified =
+        quorvel::verify_update_package(release_key(), c.signature_base64, bytes_of(kPackage),
+                                       c.offered, "linux-x86_64", c.require_signed);
     if (c.error == nullptr) {
       EXPECT_TRUE(verified.ok()) << verified.error().message;
     } else {
