@@ -18,7 +18,7 @@ layer() {
 }
 
 layer "interface type check" bash -c 'cd client && npm run --silent typecheck'
-layer "lint and formatting" bash -c 'npm run --silent lint && npm run --silent format:check'
+layer "lint and formatting" bash -c 'npm run --silent lint && npm run --silent format:check && scripts/host-format-check.sh'
 layer "interface unit tests" bash -c 'cd client && npm run --silent test'
 layer "demo service tests" bash -c 'cd demo-service && npm run --silent test'
 layer "host unit tests" ctest --test-dir "$build_dir" -L unit --output-on-failure
