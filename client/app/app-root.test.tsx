@@ -223,6 +223,7 @@ describe('app root', () => {
     window.sessionStorage.setItem(CHUNK_RELOAD_KEY, '1700000000000');
     startApp('#/game');
     await signInPage();
-    expect(window.sessionStorage.getItem(CHUNK_RELOAD_KEY)).toBeNull();
+    // The root clears it in an effect, which may run just after the page is painted.
+    await vi.waitFor(() => expect(window.sessionStorage.getItem(CHUNK_RELOAD_KEY)).toBeNull());
   });
 });
