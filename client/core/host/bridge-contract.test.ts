@@ -81,10 +81,14 @@ describe('bridge contract: the page against the host', () => {
     expect([...HOST_SENT_CODES]).toEqual(contract.errorCodes);
   });
 
-  it('gets from the relay only codes of that list', () => {
-    const relayCodes = [...relaySource.matchAll(/code: "([a-z_]+)"/g)].map((match) => match[1]);
-    expect(relayCodes.length).toBeGreaterThan(0);
-    expect(contract.errorCodes).toEqual(expect.arrayContaining(relayCodes));
+  // Plain script, so no type checks its codes: every code it writes must be on the list.
+  it.each([
+    ['the relay', relaySource, /code: "([a-z_]+)"/g],
+    ['the end-to-end fake host', e2eFakeHostSource, /fail\("([a-z_]+)"/g],
+  ])('gets from %s only codes of that list', (_name, source, pattern) => {
+    const codes = [...source.matchAll(pattern)].map((match) => match[1]);
+    expect(codes.length).toBeGreaterThan(0);
+    expect(contract.errorCodes).toEqual(expect.arrayContaining(codes));
   });
 });
 

@@ -29,23 +29,47 @@ void save_answer(const NotificationPermissionStore& store, NotificationPermissio
   }
 }
 
+void open_external(ShellServices& services, const CommandCall& call) {
+  const std::string* url = string_arg(call.args, "url");
+  if (url == nullptr || !check_external_link(*url)) {
+    call.reply.fail(BridgeErrorCode::kInvalidArguments, kInvalidExternalLink);
+    return;
+  }
+  if (Result<void> opened = open_external_link(*services.link_opener, *url); !opened) {
+    call.reply.fail(BridgeErrorCode::kFailed, opened.error().message);
+    return;
+  }
+  call.reply.ok("null");
+}
+
+void show_notification(ShellServices& services, const CommandCall& call) {
+  const std::string* title = string_arg(call.args, "title");
+  const std::string* body = string_arg(call.args, "body");
+  const bool body_ok = body != nullptr || !call.args.contains("body");
+  if (title == nullptr || title->empty() || !body_ok) {
+    call.reply.fail(bridge_error::kInvalidArguments);
+    return;
+  }
+  if (services.notification_permission.load() != NotificationPermission::kGranted) {
+    call.reply.fail(kNotificationsNotPermitted);
+    return;
+  }
+  const auto shown = services.notifier.show(*title, body != nullptr ? *body : "");
+  if (!shown) {
+    call.reply.fail(shown.error() == NotifyFailure::kNoService ? kNoNotificationService
+                                                               : kCouldNotShow);
+    return;
+  }
+  call.reply.ok("null");
+}
+
 }  // namespace
 
 void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment) {
   ShellServices& services = environment.services;
 
-  dispatcher.add("open_external", [&services](const CommandCall& call) {
-    const std::string* url = string_arg(call.args, "url");
-    if (url == nullptr || !check_external_link(*url)) {
-      call.reply.fail(BridgeErrorCode::kInvalidArguments, kInvalidExternalLink);
-      return;
-    }
-    if (Result<void> opened = open_external_link(*services.link_opener, *url); !opened) {
-      call.reply.fail(BridgeErrorCode::kFailed, opened.error().message);
-      return;
-    }
-    call.reply.ok("null");
-  });
+  dispatcher.add("open_external",
+                 [&services](const CommandCall& call) { open_external(services, call); });
 
   dispatcher.add("notification_permission", [&services](const CommandCall& call) {
     call.reply.ok(json_string(to_string(services.notification_permission.load())));
@@ -74,26 +98,8 @@ void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnviron
         });
   });
 
-  dispatcher.add("show_notification", [&services](const CommandCall& call) {
-    const std::string* title = string_arg(call.args, "title");
-    const std::string* body = string_arg(call.args, "body");
-    const bool body_ok = body != nullptr || !call.args.contains("body");
-    if (title == nullptr || title->empty() || !body_ok) {
-      call.reply.fail(bridge_error::kInvalidArguments);
-      return;
-    }
-    if (services.notification_permission.load() != NotificationPermission::kGranted) {
-      call.reply.fail(kNotificationsNotPermitted);
-      return;
-    }
-    const auto shown = services.notifier.show(*title, body != nullptr ? *body : "");
-    if (!shown) {
-      call.reply.fail(shown.error() == NotifyFailure::kNoService ? kNoNotificationService
-                                                                 : kCouldNotShow);
-      return;
-    }
-    call.reply.ok("null");
-  });
+  dispatcher.add("show_notification",
+                 [&services](const CommandCall& call) { show_notification(services, call); });
 }
 
 }  // namespace quorvel
