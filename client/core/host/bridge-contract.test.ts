@@ -83,8 +83,8 @@ describe('bridge contract: the page against the host', () => {
 
   // Plain script, so no type checks its codes: every code it writes must be on the list.
   it.each([
-    ['the relay', relaySource, /code: "([a-z_]+)"/g],
-    ['the end-to-end fake host', e2eFakeHostSource, /fail\("([a-z_]+)"/g],
+    ['the relay', relaySource, /code: ["']([a-z_]+)["']/g],
+    ['the end-to-end fake host', e2eFakeHostSource, /fail\(["']([a-z_]+)["']/g],
   ])('gets from %s only codes of that list', (_name, source, pattern) => {
     const codes = [...source.matchAll(pattern)].map((match) => match[1]);
     expect(codes.length).toBeGreaterThan(0);
