@@ -1,4 +1,4 @@
-import { Calculator, Eraser, Trash, Undo2, X } from 'lucide-react';
+import { Calculator, Eraser, Trash, Undo2, X, type LucideIcon } from 'lucide-react';
 import {
   INK_COLOURS,
   INK_WIDTHS,
@@ -19,6 +19,31 @@ export interface InkToolbarProps {
   onToggleCalculator: () => void;
   onSave: () => void;
   onClose: () => void;
+}
+
+interface IconToolProps {
+  icon: LucideIcon;
+  /** Accessible name and tooltip. */
+  label: string;
+  pressed?: boolean;
+  disabled?: boolean;
+  onClick: () => void;
+}
+
+function IconTool({ icon: Icon, label, pressed, disabled, onClick }: IconToolProps) {
+  return (
+    <button
+      type="button"
+      className="qv-ink-tool"
+      aria-label={label}
+      title={label}
+      aria-pressed={pressed}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <Icon aria-hidden="true" size={18} />
+    </button>
+  );
 }
 
 /** The overlay's tools in one bar: pen, page, mode, calculator, then save and close. */
@@ -55,38 +80,11 @@ export function InkToolbar(props: InkToolbarProps) {
             <span style={{ width: width + 2, height: width + 2 }} />
           </button>
         ))}
-        <button
-          type="button"
-          className="qv-ink-tool"
-          aria-label="Borracha"
-          title="Borracha"
-          aria-pressed={tools.borracha}
-          onClick={() => onTool({ type: 'eraser' })}
-        >
-          <Eraser aria-hidden="true" size={18} />
-        </button>
+        <IconTool icon={Eraser} label="Borracha" pressed={tools.borracha} onClick={() => onTool({ type: 'eraser' })} />
       </div>
       <div className="qv-ink-group">
-        <button
-          type="button"
-          className="qv-ink-tool"
-          aria-label="Desfazer"
-          title="Desfazer"
-          disabled={empty}
-          onClick={props.onUndo}
-        >
-          <Undo2 aria-hidden="true" size={18} />
-        </button>
-        <button
-          type="button"
-          className="qv-ink-tool"
-          aria-label="Limpar"
-          title="Limpar"
-          disabled={empty}
-          onClick={props.onClear}
-        >
-          <Trash aria-hidden="true" size={18} />
-        </button>
+        <IconTool icon={Undo2} label="Desfazer" disabled={empty} onClick={props.onUndo} />
+        <IconTool icon={Trash} label="Limpar" disabled={empty} onClick={props.onClear} />
       </div>
       <input
         className="qv-ink-paper-slider"
@@ -101,30 +99,17 @@ export function InkToolbar(props: InkToolbarProps) {
       <button type="button" className="n-btn qv-ink-mode" title={mode.tooltip} onClick={() => onTool({ type: 'mode' })}>
         {mode.label}
       </button>
-      <button
-        type="button"
-        className="qv-ink-tool"
-        aria-label="Calculadora científica"
-        title="Calculadora científica"
-        aria-pressed={props.calculatorOpen}
+      <IconTool
+        icon={Calculator}
+        label="Calculadora científica"
+        pressed={props.calculatorOpen}
         onClick={props.onToggleCalculator}
-      >
-        <Calculator aria-hidden="true" size={18} />
-      </button>
+      />
       <div className="qv-ink-actions">
         <button type="button" className="n-btn n-btn-primary" disabled={empty || saving} onClick={props.onSave}>
           {saving ? 'enviando…' : 'Salvar no notebook'}
         </button>
-        <button
-          type="button"
-          className="qv-ink-tool"
-          aria-label="Fechar"
-          title="Fechar"
-          disabled={saving}
-          onClick={props.onClose}
-        >
-          <X aria-hidden="true" size={18} />
-        </button>
+        <IconTool icon={X} label="Fechar" disabled={saving} onClick={props.onClose} />
       </div>
     </div>
   );
