@@ -148,6 +148,17 @@ describe('request: answers', () => {
     expect(unauthorized).toEqual([{ status: 401 }]);
   });
 
+  it('fails a command that keeps the session on a 401 with its detail, signing nobody out', async () => {
+    const { api, unauthorized } = setup(() => json(401, { detail: 'Sem permissão para esta ação.' }));
+    const error = await failure(api.request('/x', { method: 'POST', signOutOnUnauthorized: false }));
+    expect([error.message, error.status, error.detail]).toEqual([
+      'Sem permissão para esta ação.',
+      401,
+      'Sem permissão para esta ação.',
+    ]);
+    expect(unauthorized).toEqual([]);
+  });
+
   it('passes a network failure on unchanged, without a status', async () => {
     const refused = new TypeError('Failed to fetch');
     const { api, unauthorized } = setup(() => Promise.reject(refused));

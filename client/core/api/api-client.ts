@@ -16,6 +16,11 @@ export interface RequestOptions extends RequestInit {
    * token is sent, and a 401 is the service's answer to it, not an expired session.
    */
   anonymous?: boolean;
+  /**
+   * False for a command whose refusal is shown where it was made: its 401 fails
+   * the call like any other error and does not sign the user out.
+   */
+  signOutOnUnauthorized?: boolean;
 }
 
 /** Sends `path` (under the service base URL) and gives the parsed answer; 204 gives null. */
@@ -60,7 +65,7 @@ export function createApiClient({
   target = typeof window === 'undefined' ? new EventTarget() : window,
 }: ApiClientOptions = {}): ApiClient {
   const request = async <T>(path: string, options: RequestOptions = {}): Promise<T> => {
-    const { responseType, anonymous = false, headers: callerHeaders, ...init } = options;
+    const { responseType, anonymous = false, signOutOnUnauthorized = true, headers: callerHeaders, ...init } = options;
     const token = anonymous ? null : tokenNow();
 
     const headers = new Headers();
@@ -76,7 +81,7 @@ export function createApiClient({
     const changed = () => !anonymous && tokenNow() !== token;
     if (changed()) throw new ApiError(SESSION_CHANGED, SESSION_CHANGED_STATUS);
 
-    if (response.status === 401 && !anonymous) {
+    if (response.status === 401 && !anonymous && signOutOnUnauthorized) {
       raiseUnauthorized(target);
       throw new ApiError('Unauthorized', 401);
     }

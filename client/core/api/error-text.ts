@@ -1,13 +1,11 @@
 // How the text of a failed answer is read from its body's `detail`, which a
 // service may send as a text, an object with a message, or a list of items.
+import { isRecord } from './answer-shape';
 
 export interface DetailTextOptions {
   /** Also read a list: the `msg` of its items that have one, joined with "; ". */
   lists?: boolean;
 }
-
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 /** The text a `detail` carries, or null when it carries none (so "[object Object]" never reaches the screen). */
 export function detailText(detail: unknown, { lists = false }: DetailTextOptions = {}): string | null {

@@ -7,6 +7,7 @@ export {
   type RequestFunction,
   type RequestOptions,
 } from './api-client';
+export { isRecord, listOf, numberOr, recordOf } from './answer-shape';
 export { ApiError, NO_SESSION_USER, SESSION_CHANGED, statusOf } from './api-error';
 export { API_BASE_URL } from './config';
 export { detailText } from './error-text';

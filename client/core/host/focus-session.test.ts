@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { createAppStorage, createMemoryStorage } from '../storage';
 import {
   cardDisplayName,
+  readCardName,
   clockText,
   FOCUS_SESSION_KEY,
   focusTimes,
@@ -90,18 +91,27 @@ describe('clock and progress', () => {
   });
 });
 
-describe('card display name', () => {
-  it.each([
-    ['Revisar PR', 'Revisar PR'],
-    ['(3) Revisar PR', 'Revisar PR'],
-    ['(12)Revisar PR', 'Revisar PR'],
-    ['Revisar PR [25min]', 'Revisar PR'],
+describe('card name marks', () => {
+  it.each<[string, string, number | null]>([
+    ['Revisar PR', 'Revisar PR', null],
+    ['(3) Revisar PR', 'Revisar PR', 3],
+    ['(12)Revisar PR', 'Revisar PR', 12],
+    ['Revisar PR [25min]', 'Revisar PR', null],
     // A blank after "[" is not a time mark.
-    ['(2)  Revisar PR  [ 25min] ', 'Revisar PR  [ 25min]'],
-    ['(2) Revisar PR [25 MIN]  ', 'Revisar PR'],
-    ['Revisar (3) PR [25min] amanhã', 'Revisar (3) PR [25min] amanhã'],
-    ['  (a) Revisar  ', '(a) Revisar'],
-  ])('%s → %s', (name, shown) => {
+    ['(2)  Revisar PR  [ 25min] ', 'Revisar PR  [ 25min]', 2],
+    ['(2) Revisar PR [25 MIN]  ', 'Revisar PR', 2],
+    ['Revisar (3) PR [25min] amanhã', 'Revisar (3) PR [25min] amanhã', null],
+    ['  (a) Revisar  ', '(a) Revisar', null],
+    [' (5) Revisar', '(5) Revisar', null],
+  ])('%s → %s, difficulty %s', (name, shown, difficulty) => {
+    expect(readCardName(name)).toEqual({ display: shown, difficulty });
     expect(cardDisplayName(name)).toBe(shown);
+  });
+
+  it('reads a long name of blanks without backtracking', () => {
+    const name = `(1) x${' '.repeat(100_000)}y`;
+    const started = performance.now();
+    expect(readCardName(name).difficulty).toBe(1);
+    expect(performance.now() - started).toBeLessThan(50);
   });
 });

@@ -1,5 +1,6 @@
 // The running focus session as the main window stores it and the focus window reads
 // it, plus the time arithmetic both show. No React here: pure reading and counting.
+import { twoDigits } from '../base/calendar';
 import { appStorage, type AppStorage } from '../storage';
 
 /** Application storage key of the running focus session (JSON; absent when none runs). */
@@ -48,8 +49,6 @@ export function focusDeadline(session: Pick<FocusSession, 'startedAt' | 'planned
   return session.startedAt + session.plannedMinutes * 60_000;
 }
 
-const twoDigits = (n: number) => String(n).padStart(2, '0');
-
 /** "mm:ss"; the minutes are not limited to two digits (75 minutes is "75:00"). */
 export function clockText(seconds: number): string {
   const whole = Math.max(0, Math.floor(seconds));
@@ -82,10 +81,25 @@ export function focusTimes(session: FocusSession | null, now: number): FocusTime
   };
 }
 
-const DIFFICULTY_MARK = /^\(\d+\)\s*/;
-const TIME_MARK = /\s*\[\d+\s*min\]\s*$/i;
+const DIFFICULTY_MARK = /^\((\d+)\)\s*/;
+// Matched on the right-trimmed name, so only a "[" can start a match.
+const TIME_MARK = /\[\d+\s*min\]$/i;
+
+export interface CardName {
+  /** The name without its marks, trimmed. */
+  display: string;
+  /** N of a leading "(N)" difficulty mark, else null. */
+  difficulty: number | null;
+}
+
+/** A card's name read for display: a leading "(N)" is its difficulty; it and a trailing "[N min]" are dropped. */
+export function readCardName(name: string): CardName {
+  const difficulty = DIFFICULTY_MARK.exec(name);
+  const display = name.replace(DIFFICULTY_MARK, '').trimEnd().replace(TIME_MARK, '').trim();
+  return { display, difficulty: difficulty ? Number(difficulty[1]) : null };
+}
 
 /** A card's name without its leading "(N)" difficulty mark and trailing "[N min]" time mark. */
 export function cardDisplayName(name: string): string {
-  return name.replace(DIFFICULTY_MARK, '').replace(TIME_MARK, '').trim();
+  return readCardName(name).display;
 }

@@ -12,6 +12,8 @@ export { openInSystemBrowser } from './external';
 export { cancelFocusAlert, scheduleFocusAlert } from './focus-alert';
 export {
   cardDisplayName,
+  readCardName,
+  type CardName,
   clockText,
   FOCUS_SESSION_KEY,
   focusDeadline,

@@ -1,0 +1,67 @@
+// The game endpoints, one typed method each. Every path ends in the signed-in
+// user's id; lists and records are read through the answer-shape helpers so a
+// 204, a null or an odd member never reaches a page as something else.
+import { apiClient, listOf, recordOf, type ApiClient } from '../core/api';
+import type {
+  AttributePoints,
+  DailySurvival,
+  ExpLogEntry,
+  GameProfile,
+  GameQuest,
+  HuntCardLists,
+  Mission,
+  Penalty,
+  RecurringQuest,
+  Shadow,
+  Skill,
+} from './game-types';
+
+export const EXP_LOG_LIMIT = 15;
+
+export interface GameApi {
+  getGameProfile(): Promise<GameProfile | null>;
+  getGamePenalties(): Promise<Penalty[]>;
+  /** `date` is a local calendar date, "YYYY-MM-DD". */
+  getDailySurvival(date: string): Promise<DailySurvival | null>;
+  getGameSkills(): Promise<Skill[]>;
+  getGameShadows(): Promise<Shadow[]>;
+  getGameMissions(): Promise<Mission[]>;
+  getGameQuests(status: string): Promise<GameQuest[]>;
+  getGameExpLog(limit?: number): Promise<ExpLogEntry[]>;
+  getRecurringQuests(): Promise<RecurringQuest[]>;
+  getActiveHuntCards(): Promise<HuntCardLists>;
+  /** Spends unspent attribute points; a refusal fails with the service's detail and keeps the session. */
+  distributePoints(points: AttributePoints): Promise<void>;
+}
+
+export function createGameApi(api: ApiClient = apiClient): GameApi {
+  const user = () => encodeURIComponent(api.requireUserId());
+  const read = (path: string) => api.request<unknown>(path);
+  const list = async <T extends object>(path: string) => listOf<T>(await read(path));
+
+  return {
+    getGameProfile: async () => recordOf<GameProfile>(await read(`/game/profile/${user()}`)),
+    getGamePenalties: () => list<Penalty>(`/game/penalties/${user()}`),
+    getDailySurvival: async (date) =>
+      recordOf<DailySurvival>(await read(`/game/daily/${user()}/${encodeURIComponent(date)}`)),
+    getGameSkills: () => list<Skill>(`/game/skills/${user()}`),
+    getGameShadows: () => list<Shadow>(`/game/shadows/${user()}`),
+    getGameMissions: () => list<Mission>(`/game/missions/${user()}`),
+    getGameQuests: (status) => list<GameQuest>(`/game/quests/${user()}?status=${encodeURIComponent(status)}`),
+    getGameExpLog: (limit = EXP_LOG_LIMIT) => list<ExpLogEntry>(`/game/exp/${user()}?limit=${limit}`),
+    getRecurringQuests: () => list<RecurringQuest>(`/game/recurring/${user()}`),
+    async getActiveHuntCards() {
+      const body = recordOf<{ to_do?: unknown; doing?: unknown }>(await read('/game/pomodoro/active-cards'));
+      return { to_do: listOf(body?.to_do), doing: listOf(body?.doing) };
+    },
+    async distributePoints(points) {
+      await api.request(`/game/distribute-points/${user()}`, {
+        method: 'POST',
+        body: JSON.stringify({ points }),
+        signOutOnUnauthorized: false,
+      });
+    },
+  };
+}
+
+export const gameApi: GameApi = createGameApi();
