@@ -57,3 +57,20 @@ describe('game api', () => {
     expect(JSON.parse(String(calls[0]?.options?.body))).toEqual({ points: { FOR: 2, INT: 1 } });
   });
 });
+
+describe('game api without a signed-in user', () => {
+  it('throws before any request is made', () => {
+    const calls: string[] = [];
+    const api: ApiClient = {
+      requireUserId: () => {
+        throw new Error('Sessão sem usuário — entre novamente');
+      },
+      request: async <T>(path: string) => {
+        calls.push(path);
+        return null as T;
+      },
+    };
+    expect(() => createGameApi(api).getGameProfile()).toThrow('Sessão sem usuário');
+    expect(calls).toEqual([]);
+  });
+});

@@ -34,26 +34,30 @@ export interface GameApi {
   distributePoints(points: AttributePoints): Promise<void>;
 }
 
+/**
+ * The methods throw at once, before any request, when nobody is signed in
+ * (the user id is part of every path); service failures reject.
+ */
 export function createGameApi(api: ApiClient = apiClient): GameApi {
   const user = () => encodeURIComponent(api.requireUserId());
-  const read = (path: string) => api.request<unknown>(path);
-  const list = async <T extends object>(path: string) => listOf<T>(await read(path));
+  const list = <T extends object>(path: string) => api.request<unknown>(path).then((body) => listOf<T>(body));
+  const record = <T extends object>(path: string) => api.request<unknown>(path).then((body) => recordOf<T>(body));
 
   return {
-    getGameProfile: async () => recordOf<GameProfile>(await read(`/game/profile/${user()}`)),
+    getGameProfile: () => record<GameProfile>(`/game/profile/${user()}`),
     getGamePenalties: () => list<Penalty>(`/game/penalties/${user()}`),
-    getDailySurvival: async (date) =>
-      recordOf<DailySurvival>(await read(`/game/daily/${user()}/${encodeURIComponent(date)}`)),
+    getDailySurvival: (date) => record<DailySurvival>(`/game/daily/${user()}/${encodeURIComponent(date)}`),
     getGameSkills: () => list<Skill>(`/game/skills/${user()}`),
     getGameShadows: () => list<Shadow>(`/game/shadows/${user()}`),
     getGameMissions: () => list<Mission>(`/game/missions/${user()}`),
     getGameQuests: (status) => list<GameQuest>(`/game/quests/${user()}?status=${encodeURIComponent(status)}`),
     getGameExpLog: (limit = EXP_LOG_LIMIT) => list<ExpLogEntry>(`/game/exp/${user()}?limit=${limit}`),
     getRecurringQuests: () => list<RecurringQuest>(`/game/recurring/${user()}`),
-    async getActiveHuntCards() {
-      const body = recordOf<{ to_do?: unknown; doing?: unknown }>(await read('/game/pomodoro/active-cards'));
-      return { to_do: listOf(body?.to_do), doing: listOf(body?.doing) };
-    },
+    getActiveHuntCards: () =>
+      record<{ to_do?: unknown; doing?: unknown }>('/game/pomodoro/active-cards').then((body) => ({
+        to_do: listOf(body?.to_do),
+        doing: listOf(body?.doing),
+      })),
     async distributePoints(points) {
       await api.request(`/game/distribute-points/${user()}`, {
         method: 'POST',

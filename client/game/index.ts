@@ -1,6 +1,5 @@
 import { Sun, Target } from 'lucide-react';
 import { lazyPage, type PageEntry } from '../core/shell';
-import { GamePage } from './game-page';
 
 export const gamePages: PageEntry[] = [
   {
@@ -11,8 +10,8 @@ export const gamePages: PageEntry[] = [
     icon: Sun,
     nav: { group: 'routine', order: 1, bottomBar: true },
     home: true,
-    // Comes with the shell: it is the first page most people see.
-    component: GamePage,
+    // Its own chunk: the sign-in page, drawn first on a new start, does not need it.
+    component: lazyPage(() => import('./today/today-page')),
   },
   {
     id: 'wishes',

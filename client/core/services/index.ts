@@ -13,3 +13,5 @@ export { EmptyPanel, ErrorPanel, LoadingPanel, shortTime, StaleBanner, StatusFra
 export { useDialogService, type DialogOptions, type DialogService, type ShownDialog } from './use-dialog-service';
 export { useLiveRefresh } from './use-live-refresh';
 export { useResume } from './use-resume';
+export { Toast } from './toast';
+export { TOAST_MS, useToast, type ToastSlot } from './use-toast';
