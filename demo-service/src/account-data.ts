@@ -1,9 +1,13 @@
 // What each account keeps on the service besides its sign-in: the game
-// profile, the board and the state of its sync. Every account has its own
+// profile and records, the board and the state of its sync. Every account has its own
 // record, made by one of the two factories below; features add their data
 // here (a field in AccountData, filled by both factories).
 
+import { demoGame } from './demo-game.ts';
+import { emptyGameRecords, type GameRecords } from './game-records.ts';
+
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
+export const ATTRIBUTE_CODES: readonly AttributeCode[] = ['FOR', 'AGI', 'VIT', 'INT', 'PER'];
 export type Rank = 'E' | 'D' | 'C' | 'B' | 'A' | 'S';
 export type PlayerClass =
   'HUNTER_E' | 'HUNTER_D' | 'HUNTER_C' | 'HUNTER_B' | 'HUNTER_A' | 'HUNTER_S' | 'SHADOW_MONARCH';
@@ -61,7 +65,7 @@ export interface BoardColumn {
 }
 
 export interface AccountData {
-  game: { profile: GameProfile };
+  game: GameRecords & { profile: GameProfile };
   board: { columns: BoardColumn[]; labels: BoardLabel[] };
   sync: { last_synced_at: string | null };
 }
@@ -98,10 +102,10 @@ function startingProfile(): GameProfile {
   };
 }
 
-/** A new account's record: a starting profile, the three columns without cards, no labels. */
+/** A new account's record: a starting profile and no other game record, the three columns without cards, no labels. */
 export function emptyAccountData(): AccountData {
   return {
-    game: { profile: startingProfile() },
+    game: { profile: startingProfile(), ...emptyGameRecords() },
     board: { columns: bareColumns(), labels: [] },
     sync: { last_synced_at: null },
   };
@@ -110,8 +114,8 @@ export function emptyAccountData(): AccountData {
 const DAY_MS = 24 * 60 * 60 * 1000;
 
 /**
- * The demo account's record: a player some days in, and a small board with a
- * card in each state. Dates are relative to `now`, the service's time at seed.
+ * The demo account's record: a mid-level player (`demoGame`), and a small
+ * board with a card in each state, one of them overdue in Doing. Dates are relative to `now`, the service's time at seed.
  * Built fresh on every call, so that writes never reach the next seed.
  */
 export function demoAccountData(now: Date): AccountData {
@@ -142,10 +146,21 @@ export function demoAccountData(now: Date): AccountData {
   );
   doing.cards.push(
     card({
+      id: 'card-slides',
+      title: 'Montar os slides do seminário',
+      difficulty: 8,
+      desc: 'Dez slides no máximo; ensaiar uma vez em voz alta.',
+      due: inDays(2),
+      labels: [study()],
+      list: doing.name,
+      minutes: 25,
+    }),
+    // Overdue: what the Hoje page proposes as the next step.
+    card({
       id: 'card-resumo',
       title: 'Escrever o resumo do artigo',
       difficulty: 5,
-      due: inDays(3),
+      due: inDays(-1),
       labels: [study()],
       list: doing.name,
       minutes: 50,
@@ -163,28 +178,7 @@ export function demoAccountData(now: Date): AccountData {
     }),
   );
   return {
-    game: {
-      profile: {
-        level: 7,
-        exp: 340,
-        exp_to_next: 800,
-        rank: 'D',
-        player_class: 'HUNTER_D',
-        title: 'Caçador persistente',
-        streak_days: 4,
-        gold: 2,
-        silver: 15,
-        bronze: 48,
-        ascension_completed: false,
-        debuffs: [],
-        mp: 30,
-        mp_max: 50,
-        stamina_current: 72,
-        stamina_max: 120,
-        attributes: { FOR: 8, AGI: 10, VIT: 9, INT: 14, PER: 11 },
-        unspent_points: 2,
-      },
-    },
+    game: demoGame(now),
     board: { columns: [todo, doing, done], labels: [study(), home()] },
     sync: { last_synced_at: null },
   };

@@ -9,6 +9,7 @@ import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
 import { authRoutes } from './routes/auth.ts';
 import { eventsRoutes } from './routes/events.ts';
+import { gameRoutes } from './routes/game.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
@@ -84,6 +85,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
+  await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
 
   return app;
 }

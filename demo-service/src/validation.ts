@@ -1,6 +1,8 @@
 // Request checks whose failures the client shows to the user: each problem is
 // one {loc, msg, type} item of a `detail` list, with a Portuguese `msg`.
 
+import { ATTRIBUTE_CODES, type AttributeCode } from './account-data.ts';
+
 export interface Issue {
   loc: string[];
   msg: string;
@@ -78,4 +80,48 @@ export function validateSignUp(raw: unknown): Checked<{ email: string; password:
   if (name.length > MAX_NAME)
     issues.push(issue('name', `O nome deve ter no máximo ${MAX_NAME} caracteres.`, 'string_too_long'));
   return issues.length ? { ok: false, issues } : { ok: true, value: { email, password, name } };
+}
+
+export type PointsByAttribute = Partial<Record<AttributeCode, number>>;
+
+const isAttributeCode = (code: string): code is AttributeCode => (ATTRIBUTE_CODES as readonly string[]).includes(code);
+
+/**
+ * `{points: {FOR: 2, INT: 1}}`: known attribute codes, each with a whole
+ * number of points above zero, at least one of them. Whether the player has
+ * that many points is the route's check.
+ */
+export function validatePointsDistribution(raw: unknown): Checked<PointsByAttribute> {
+  const body = objectBody(raw);
+  if (!body) return { ok: false, issues: [notAnObject] };
+  const points = objectBody(body.points);
+  if (!points) {
+    const missing = body.points === undefined || body.points === null;
+    return {
+      ok: false,
+      issues: [
+        missing
+          ? issue('points', 'Informe os pontos por atributo.', 'missing')
+          : issue('points', 'Envie os pontos como um objeto de atributo para quantidade.', 'dict_type'),
+      ],
+    };
+  }
+  const entries = Object.entries(points);
+  if (entries.length === 0)
+    return { ok: false, issues: [issue('points', 'Distribua pelo menos um ponto.', 'too_short')] };
+  const issues: Issue[] = [];
+  const value: PointsByAttribute = {};
+  for (const [code, count] of entries) {
+    const loc = ['body', 'points', code];
+    if (!isAttributeCode(code)) {
+      issues.push({ loc, msg: `Atributo desconhecido: ${code}. Use FOR, AGI, VIT, INT ou PER.`, type: 'enum' });
+    } else if (typeof count !== 'number' || !Number.isSafeInteger(count)) {
+      issues.push({ loc, msg: `Os pontos de ${code} devem ser um número inteiro.`, type: 'int_type' });
+    } else if (count <= 0) {
+      issues.push({ loc, msg: `Os pontos de ${code} devem ser maiores que zero.`, type: 'greater_than' });
+    } else {
+      value[code] = count;
+    }
+  }
+  return issues.length ? { ok: false, issues } : { ok: true, value };
 }

@@ -148,8 +148,12 @@ describe('Store account data', () => {
         );
         assert.ok(!cardIds.has(card.id), `duplicate card id ${card.id}`);
         cardIds.add(card.id);
-        // Open cards are due after the seed's time, the finished one before it.
-        if (card.due !== null) assert.equal(Date.parse(card.due) > SEED_TIME.getTime(), !card.due_complete, card.id);
+        // Open cards are due after the seed's time, except the one left overdue in Doing on purpose;
+        // the finished one was due before it.
+        if (card.due !== null) {
+          const overdue = Date.parse(card.due) <= SEED_TIME.getTime();
+          assert.equal(overdue, card.due_complete || card.id === 'card-resumo', card.id);
+        }
       }
     }
   });

@@ -161,3 +161,82 @@ describe('injected latency with a failure', () => {
     assert.equal((await slow).statusCode, 401);
   });
 });
+
+describe("staging an account's game", () => {
+  const DEMO = 'u-demo';
+  const stage = (app: FastifyInstance, payload: object, user = DEMO) =>
+    app.inject({ method: 'POST', url: `/__test/accounts/${user}/game`, payload });
+  const gameOf = async (app: FastifyInstance, user = DEMO) =>
+    (await app.inject({ method: 'GET', url: `/__test/accounts/${user}/data` })).json().game;
+
+  it('sets profile fields, merges attributes and replaces whole records, leaving the rest', async () => {
+    const app = await makeApp({ testMode: true });
+    const before = await gameOf(app);
+    const emergency = { id: 'q-urgente', quest_type: 'EMERGENCY', title: 'Socorro', status: 'ACTIVE' };
+    const res = await stage(app, {
+      profile: { unspent_points: 7, stamina_current: null, attributes: { VIT: 30 } },
+      quests: [emergency],
+      daily: { '2031-03-09': { target_met: true, cards_completed: 2 } },
+    });
+    assert.equal(res.statusCode, 200);
+    const after = await gameOf(app);
+    assert.deepEqual(res.json(), after);
+    assert.deepEqual(after.profile, {
+      ...before.profile,
+      unspent_points: 7,
+      stamina_current: null,
+      attributes: { ...before.profile.attributes, VIT: 30 },
+    });
+    assert.deepEqual(after.quests, [emergency]);
+    assert.deepEqual(after.daily, { '2031-03-09': { target_met: true, cards_completed: 2 } });
+    assert.deepEqual(after.shadows, before.shadows);
+
+    // What the interface reads is what was staged.
+    await control(app, 'sessions', { token: 't', user_id: DEMO, email: 'demo@quorvel.app', name: 'Demo' });
+    const quests = await app.inject({
+      method: 'GET',
+      url: `/api/v1/game/quests/${DEMO}?status=ACTIVE`,
+      headers: { authorization: 'Bearer t' },
+    });
+    assert.deepEqual(
+      quests.json().map((quest: { id: string }) => quest.id),
+      ['q-urgente'],
+    );
+
+    // Reset seeds anew (its times move on with the clock): the staged game is gone.
+    await control(app, 'reset');
+    const reseeded = await gameOf(app);
+    assert.deepEqual(reseeded.profile, before.profile);
+    assert.deepEqual(
+      reseeded.quests.map((quest: { id: string }) => quest.id),
+      before.quests.map((quest: { id: string }) => quest.id),
+    );
+  });
+
+  const invalid: Array<[string, object]> = [
+    ['an unknown record', { inventory: [] }],
+    ['an unknown profile field', { profile: { levle: 3 } }],
+    ['an unknown attribute', { profile: { attributes: { STR: 3 } } }],
+    ['a negative count', { profile: { unspent_points: -1 } }],
+    ['a record list that is not a list', { quests: { id: 'q' } }],
+    ['a daily key that is not a date', { daily: { hoje: { target_met: true, cards_completed: 1 } } }],
+    ['a daily record without its count', { daily: { '2031-03-09': { target_met: true } } }],
+  ];
+  for (const [name, payload] of invalid) {
+    it(`rejects ${name} with 422 and changes nothing`, async () => {
+      const app = await makeApp({ testMode: true });
+      const before = await gameOf(app);
+      const res = await stage(app, payload);
+      assert.equal(res.statusCode, 422);
+      assert.equal(typeof res.json().detail, 'string');
+      assert.deepEqual(await gameOf(app), before);
+    });
+  }
+
+  it('answers 404 for an unknown account', async () => {
+    const app = await makeApp({ testMode: true });
+    const res = await stage(app, { profile: { level: 3 } }, 'u-nobody');
+    assert.equal(res.statusCode, 404);
+    assert.equal(typeof res.json().detail, 'string');
+  });
+});

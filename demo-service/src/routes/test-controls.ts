@@ -1,6 +1,8 @@
 import type { FastifyInstance, FastifyPluginAsync } from 'fastify';
+import type { GameProfile } from '../account-data.ts';
 import type { Clock } from '../clock.ts';
 import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
+import type { GameRecords } from '../game-records.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
 
@@ -25,6 +27,71 @@ const ruleTarget = {
   method: { type: 'string', enum: [...METHODS, ...METHODS.map((m) => m.toLowerCase())] },
   path: { type: 'string', pattern: '^/' },
   times: { type: 'integer', minimum: 1 },
+} as const;
+
+type GameChange = Partial<GameRecords> & {
+  profile?: Partial<Omit<GameProfile, 'attributes'>> & { attributes?: Partial<GameProfile['attributes']> };
+};
+
+const count = { type: 'integer', minimum: 0 } as const;
+const nullableCount = { type: ['integer', 'null'] } as const;
+const records = { type: 'array', items: { type: 'object' } } as const;
+
+/**
+ * What a test may change in an account's game: profile fields by name, records
+ * whole. Records are kept as sent, and rank and class take any text, so a test
+ * can also hand the interface records it must survive.
+ */
+const gameChangeSchema = {
+  type: 'object',
+  additionalProperties: false,
+  properties: {
+    profile: {
+      type: 'object',
+      additionalProperties: false,
+      properties: {
+        level: count,
+        exp: nullableCount,
+        exp_to_next: nullableCount,
+        rank: { type: 'string' },
+        player_class: { type: 'string' },
+        title: { type: 'string' },
+        streak_days: count,
+        gold: count,
+        silver: count,
+        bronze: count,
+        ascension_completed: { type: 'boolean' },
+        debuffs: { type: 'array', items: { type: 'string' } },
+        mp: nullableCount,
+        mp_max: nullableCount,
+        stamina_current: nullableCount,
+        stamina_max: nullableCount,
+        attributes: {
+          type: 'object',
+          additionalProperties: false,
+          properties: { FOR: count, AGI: count, VIT: count, INT: count, PER: count },
+        },
+        unspent_points: count,
+      },
+    },
+    penalties: records,
+    skills: records,
+    exp_log: records,
+    quests: records,
+    recurring: records,
+    shadows: records,
+    missions: records,
+    daily: {
+      type: 'object',
+      propertyNames: { pattern: '^\\d{4}-\\d{2}-\\d{2}$' },
+      additionalProperties: {
+        type: 'object',
+        additionalProperties: false,
+        required: ['target_met', 'cards_completed'],
+        properties: { target_met: { type: 'boolean' }, cards_completed: count },
+      },
+    },
+  },
 } as const;
 
 /** Applies injected delays and failures before any route runs. */
@@ -117,6 +184,26 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
     if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
     return store.dataOf(userId);
   });
+
+  // Sets fields of the account's game profile (attributes merge) and replaces whole game records,
+  // so a test can stage an emergency quest, points to spend, a day met, or records the page must survive.
+  app.post<{ Params: { user_id: string }; Body: GameChange }>(
+    '/accounts/:user_id/game',
+    { schema: { body: gameChangeSchema } },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const game = store.dataOf(userId).game;
+      const { profile, ...records } = request.body;
+      if (profile) {
+        const { attributes, ...fields } = profile;
+        Object.assign(game.profile, fields);
+        if (attributes) Object.assign(game.profile.attributes, attributes);
+      }
+      Object.assign(game, records);
+      return game;
+    },
+  );
 
   // Events stream controls. Without user_id they reach every open stream.
   app.get('/events/streams', async () => ({ open: hub.open, opened: hub.opened, users: hub.users() }));

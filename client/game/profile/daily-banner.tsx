@@ -1,0 +1,67 @@
+import { useEffect, useState } from 'react';
+import type { DailySurvival } from '../game-types';
+import { countdownText, tasksDoneText } from './profile-figures';
+import './daily-banner.css';
+
+/** How often the countdown to midnight is redrawn: it shows minutes, so twice a minute is enough. */
+export const COUNTDOWN_TICK_MS = 30_000;
+
+export interface DailyBannerProps {
+  daily: DailySurvival | null;
+  streakDays: number | null | undefined;
+}
+
+/** The current time, advanced every `COUNTDOWN_TICK_MS` while `running`; no timer otherwise. */
+function useCountdownClock(running: boolean): number {
+  const [now, setNow] = useState(Date.now);
+  useEffect(() => {
+    if (!running) return;
+    const tick = () => setNow(Date.now());
+    // The clock may have stood still while nothing was pending.
+    tick();
+    const timer = setInterval(tick, COUNTDOWN_TICK_MS);
+    return () => clearInterval(timer);
+  }, [running]);
+  return now;
+}
+
+/** Whether today's activity target is met, and how long is left when it is not. */
+export function DailyBanner({ daily, streakDays }: DailyBannerProps) {
+  const pending = daily !== null && daily.target_met !== true;
+  const now = useCountdownClock(pending);
+  const streak = streakDays ?? 0;
+
+  if (!daily) {
+    return <Banner tone="neutral" title="Atividade diária: sincronizando…" detail="Carregando as tarefas de hoje." />;
+  }
+  if (daily.target_met) {
+    return <Banner tone="ok" title={tasksDoneText(daily.cards_completed)} aside={`sequência ${streak}d`} />;
+  }
+  return (
+    <Banner
+      tone="warn"
+      title="Atividade diária pendente"
+      detail={`Conclua uma tarefa até 23:59: a vitalidade diminui e a sequência de ${streak} dias é reiniciada.`}
+      aside={countdownText(new Date(now))}
+    />
+  );
+}
+
+interface BannerProps {
+  tone: 'neutral' | 'ok' | 'warn';
+  title: string;
+  detail?: string;
+  aside?: string;
+}
+
+function Banner({ tone, title, detail, aside }: BannerProps) {
+  return (
+    <section className={`qv-daily-banner qv-daily-banner-${tone}`} aria-label="Atividade diária">
+      <div className="qv-daily-banner-text">
+        <p className="qv-daily-banner-title">{title}</p>
+        {detail && <p className="qv-daily-banner-detail">{detail}</p>}
+      </div>
+      {aside && <span className="qv-daily-banner-aside">{aside}</span>}
+    </section>
+  );
+}

@@ -1,0 +1,110 @@
+import { memo, useId } from 'react';
+import { ATTRIBUTE_CODES, type GameProfile } from '../game-types';
+import { AttributeDistribution } from './attribute-distribution';
+import { LevelRing } from './level-ring';
+import { ProfileBar } from './profile-bar';
+import {
+  attributeValue,
+  chipClass,
+  classChip,
+  coinsText,
+  debuffTexts,
+  newLevelAvailable,
+  profileBars,
+  shownTitle,
+  streakChipText,
+  unspentButtonText,
+  unspentPoints,
+} from './profile-figures';
+import './profile-card.css';
+
+export interface ProfileCardProps {
+  profile: GameProfile | null;
+  distributionOpen: boolean;
+  onToggleDistribution: () => void;
+  /** The page's full reload, run after attribute points were distributed. */
+  onDistributed: () => unknown;
+}
+
+export const MISSING_PROFILE_TEXT = 'Quorvel não encontrou o registro da sua conta. Verifique o data-layer.';
+
+function ProfileCardView({ profile, distributionOpen, onToggleDistribution, onDistributed }: ProfileCardProps) {
+  const panelId = useId();
+  if (!profile) {
+    return (
+      <section className="qv-profile-card qv-profile-card-missing n-card">
+        <p>{MISSING_PROFILE_TEXT}</p>
+      </section>
+    );
+  }
+
+  const title = shownTitle(profile.title);
+  const classInfo = classChip(profile.player_class);
+  const coins = coinsText(profile);
+  const unspent = unspentPoints(profile);
+  const panelShown = distributionOpen && unspent > 0;
+
+  return (
+    <section className="qv-profile-card n-card n-corners" aria-label="Seu perfil">
+      <div className="qv-profile-card-top">
+        <LevelRing profile={profile} />
+        <div className="qv-profile-card-identity">
+          {title && <h2 className="qv-profile-card-title">{title}</h2>}
+          <hr className="n-rule" />
+          <div className="qv-profile-card-chips">
+            <span className={chipClass(classInfo.tone)}>{classInfo.label}</span>
+            <span className="n-chip">{streakChipText(profile.streak_days)}</span>
+            {coins && <span className="n-chip n-chip-gold">{coins}</span>}
+            {newLevelAvailable(profile) && (
+              <span className="n-chip n-chip-accent n-sys-pulse">NOVO NÍVEL DISPONÍVEL</span>
+            )}
+            {debuffTexts(profile.debuffs).map((debuff, index) => (
+              <span key={`${index}-${debuff}`} className="n-chip n-chip-bad">
+                {debuff}
+              </span>
+            ))}
+          </div>
+        </div>
+      </div>
+
+      <div className="qv-profile-card-bars">
+        {profileBars(profile).map((bar) => (
+          <ProfileBar key={bar.label} {...bar} />
+        ))}
+      </div>
+
+      <dl className="qv-profile-card-attributes">
+        {ATTRIBUTE_CODES.map((code) => (
+          <div key={code} className="qv-profile-card-attribute">
+            <dt>{code}</dt>
+            <dd>{attributeValue(profile, code)}</dd>
+          </div>
+        ))}
+      </dl>
+
+      {unspent > 0 && (
+        <button
+          type="button"
+          className="n-btn qv-profile-card-unspent"
+          aria-expanded={panelShown}
+          aria-controls={panelShown ? panelId : undefined}
+          onClick={onToggleDistribution}
+        >
+          {unspentButtonText(unspent)}
+        </button>
+      )}
+      {panelShown && (
+        <div id={panelId}>
+          <AttributeDistribution profile={profile} onDistributed={onDistributed} />
+        </div>
+      )}
+    </section>
+  );
+}
+
+/**
+ * The user's profile: level ring, title, chips, bars, attributes and the way
+ * into the attribute distribution. The page keeps the same profile object
+ * while a reload brings nothing new, so the card redraws only on real change.
+ */
+export const ProfileCard = memo(ProfileCardView);
