@@ -1,3 +1,4 @@
+import { useId } from 'react';
 import type { Penalty } from '../game-types';
 import { effectsText, expiryText } from './profile-figures';
 import './penalties-block.css';
@@ -10,10 +11,11 @@ export interface PenaltiesBlockProps {
 
 /** "DEBUFFS ATIVOS": the penalties in force, drawn only while there are any. */
 export function PenaltiesBlock({ penalties, now = Date.now() }: PenaltiesBlockProps) {
+  const headingId = useId();
   if (penalties.length === 0) return null;
   return (
-    <section className="qv-penalties n-card" aria-labelledby="qv-penalties-heading">
-      <h2 id="qv-penalties-heading" className="n-kicker qv-penalties-heading">
+    <section className="qv-penalties n-card" aria-labelledby={headingId}>
+      <h2 id={headingId} className="n-kicker qv-penalties-heading">
         DEBUFFS ATIVOS
       </h2>
       <ul className="qv-penalties-list">
