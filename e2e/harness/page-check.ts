@@ -127,7 +127,11 @@ async function coveredControls(page: Page): Promise<string[]> {
   return found;
 }
 
-/** Runs in the page: hit-tests each visible control at its centre and halfway to each side. */
+/**
+ * Runs in the page: hit-tests each visible control at its centre and halfway to
+ * each side. A control scrolled under the window's top or bottom bar is only
+ * out of view, not covered.
+ */
 function findCoveredControls(): string[] {
   const CONTROLS = [
     'a[href]',
@@ -169,6 +173,24 @@ function findCoveredControls(): string[] {
     return Boolean(labels && [...labels].some((label) => label.contains(hit)));
   };
 
+  // A bar fixed across the window's top or bottom edge (the app header, the
+  // bottom navigation) hides only what scrolling can bring out from under it:
+  // under the top bar once the page has scrolled, under the bottom bar while
+  // the page can still scroll further.
+  const scroller = document.scrollingElement ?? document.documentElement;
+  const canScrollUp = scroller.scrollTop > 0;
+  const canScrollDown = scroller.scrollTop + scroller.clientHeight < scroller.scrollHeight - 1;
+  const scrolledUnderBar = (hit: Element): boolean => {
+    for (let el: Element | null = hit; el; el = el.parentElement) {
+      const { position } = getComputedStyle(el);
+      if (position !== 'fixed' && position !== 'sticky') continue;
+      const rect = el.getBoundingClientRect();
+      if (rect.width < window.innerWidth * 0.9) return false;
+      return (rect.top <= 0 && canScrollUp) || (rect.bottom >= window.innerHeight && canScrollDown);
+    }
+    return false;
+  };
+
   const problems: string[] = [];
   for (const control of document.querySelectorAll(CONTROLS)) {
     if (!control.checkVisibility({ visibilityProperty: true })) continue;
@@ -183,7 +205,7 @@ function findCoveredControls(): string[] {
         const y = box.top + box.height * fy;
         if (x < 0 || y < 0 || x >= window.innerWidth || y >= window.innerHeight) continue;
         const hit = document.elementFromPoint(x, y);
-        if (reaches(control, hit)) continue;
+        if (reaches(control, hit) || scrolledUnderBar(hit!)) continue;
         problems.push(`${describe(control)} is covered by ${describe(hit!)} at (${Math.round(x)}, ${Math.round(y)})`);
         break check;
       }

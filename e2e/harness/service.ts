@@ -129,6 +129,11 @@ export class DemoService {
     await this.#control('sessions', { token: session.token, ...session.user });
   }
 
+  /** Sets fields of an account's game profile and replaces whole game records (quests, penalties, …). */
+  async stageGame(userId: string, change: { profile?: object } & Record<string, unknown>): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/game`, change);
+  }
+
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
     await this.#control('events/push', event);

@@ -114,8 +114,8 @@ describe('feed assembly', () => {
       },
     ],
     [
-      { id: 2, amount: -15, source: 'PENALTY' },
-      { time: '·', text: 'PENALTY', detail: '-15 pontos', colour: 'var(--bad)' },
+      { id: 2, amount: -15, source: 'PENALTY', attributes_affected: { VIT: -1 } },
+      { time: '·', text: 'PENALTY', detail: '-15 pontos · VIT -1', colour: 'var(--bad)' },
     ],
     [
       { id: 3, amount: 0 },

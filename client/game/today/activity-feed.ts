@@ -127,7 +127,10 @@ export function addLiveEntry(entries: readonly FeedEntry[], entry: FeedEntry): F
 
 export function logEntry(entry: ExpLogEntry): FeedEntry {
   const amount = typeof entry.amount === 'number' && Number.isFinite(entry.amount) ? entry.amount : 0;
-  const gains = Object.entries(entry.attributes_affected ?? {}).map(([code, gain]) => `${code} +${gain}`);
+  // A loss reads "VIT -1", not "VIT +-1".
+  const gains = Object.entries(entry.attributes_affected ?? {}).map(
+    ([code, gain]) => `${code} ${typeof gain === 'number' && gain < 0 ? '' : '+'}${gain}`,
+  );
   return {
     id: `exp-${entry.id ?? ''}`,
     time: hourMinute(entry.created_at) ?? '·',

@@ -1,0 +1,127 @@
+// The "Hoje" page against the demo service: the demo player's day, a profile
+// the service cannot give, live events, the Sync button and spending points.
+import { join } from 'node:path';
+import type { Page } from '@playwright/test';
+import type { FakeSession } from '../harness/fake-host.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
+import { expect, test } from '../harness/fixtures.ts';
+import { checkPage } from '../harness/page-check.ts';
+import { PAGES_DIR } from '../harness/paths.ts';
+
+/** The seeded demo player, signed in through the fake vault. */
+const DEMO_PLAYER: FakeSession = {
+  token: 'e2e-demo-token',
+  user: { user_id: 'u-demo', email: 'demo@quorvel.app', name: 'Demo' },
+};
+const HOUR = 3_600_000;
+
+const profileCard = (page: Page) => page.getByRole('img', { name: /^Nível \d+, rank / });
+const failedBanner = (page: Page) => page.getByText(/^Registros incompletos: /);
+const MISSING_PROFILE = 'Quorvel não encontrou o registro da sua conta. Verifique o data-layer.';
+
+/** Stores a cached profile `hoursOld` hours old for the user before the page starts. */
+function cachedProfile(userId: string, hoursOld: number, level: number): string {
+  const entry = { at: Date.now() - hoursOld * HOUR, data: { level, exp: 10, exp_to_next: 100, rank: 'C' } };
+  return `localStorage.setItem(${JSON.stringify(`sistema_cache_v1:${userId}:game:profile`)}, ${JSON.stringify(JSON.stringify(entry))});`;
+}
+
+test.describe('Hoje', () => {
+  test("shows the demo player's day and passes the page check", async ({ openApp }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER } });
+    const { page } = app;
+    await expect(page.getByRole('heading', { level: 1 })).toHaveText(/^(Bom dia|Boa tarde|Boa noite)\.$/);
+    await expect(page.getByText(/^Nível 12 · \d+ pontos para o nível 13$/)).toBeVisible();
+    await expect(profileCard(page)).toBeVisible();
+    await expect(page.getByText('Próximo passo', { exact: true })).toBeVisible();
+    await expect(page.getByText('DEBUFFS ATIVOS', { exact: true })).toBeVisible();
+    await expect(page.getByRole('tab', { name: /^Metas/ })).toBeVisible();
+    await expect(page.getByRole('heading', { name: 'Metas ativas' })).toBeVisible();
+    // The secondary records arrived: the Sync button tells when.
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às \d\d:\d\d$/);
+    await expect(failedBanner(page)).toHaveCount(0);
+    // The whole page, cards below the fold included, for a person to look at.
+    await page.screenshot({ path: join(PAGES_DIR, 'hoje-full.png'), fullPage: true });
+    await checkPage(app, 'hoje');
+  });
+
+  test('a new account sees every empty state', async ({ openApp }) => {
+    const app = await openApp({ viewport: PHONE });
+    const { page } = app;
+    await expect(page.getByText('Nível 1 · 100 pontos para o nível 2')).toBeVisible();
+    await expect(page.getByText('Nenhuma meta ativa no momento.')).toBeVisible();
+    await expect(page.getByText('Habilidades serão desbloqueadas ao concluir tarefas.')).toBeVisible();
+    await expect(page.getByText('Conclua tarefas de dificuldade 5 ou maior para liberar automações.')).toBeVisible();
+    await checkPage(app, 'hoje-empty');
+  });
+
+  test.describe('when the service cannot give the profile', () => {
+    for (const [hoursOld, cacheUsed] of [
+      [3, true],
+      [25, false],
+    ] as const) {
+      test(`a cache ${hoursOld} hours old is ${cacheUsed ? 'shown as stale' : 'not used'}`, async ({
+        openApp,
+        service,
+      }) => {
+        await service.fail({ method: 'GET', path: '/api/v1/game/profile/u-demo', status: 503 });
+        const { page } = await openApp({
+          host: { session: DEMO_PLAYER },
+          initScript: cachedProfile('u-demo', hoursOld, 9),
+        });
+        // The rest of the page still loads.
+        await expect(page.getByRole('heading', { name: 'Metas ativas' })).toBeVisible();
+        if (cacheUsed) {
+          await expect(page.getByText(/^Conexão instável: exibindo os últimos dados disponíveis/)).toBeVisible();
+          await expect(profileCard(page)).toHaveAccessibleName(/^Nível 9, rank C/);
+          await expect(failedBanner(page)).toHaveCount(0);
+        } else {
+          await expect(page.getByText(MISSING_PROFILE)).toBeVisible();
+          await expect(failedBanner(page)).toHaveText('Registros incompletos: profile. Quorvel segue tentando.');
+        }
+      });
+    }
+  });
+
+  test('a promoted automation raises a toast and enters the activity feed', async ({ openApp, service }) => {
+    const { page } = await openApp({ host: { session: DEMO_PLAYER } });
+    await expect(page.getByRole('heading', { name: 'Atividade recente' })).toBeVisible();
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+    await service.pushEvent({
+      event_type: 'SHADOW',
+      event: 'PROMOTED',
+      metadata: { name: 'Sentinela', to_rank: 'A' },
+      user_id: 'u-demo',
+    });
+    const toast = page.getByRole('status').filter({ hasText: '👑 Sentinela ascendeu ao rank A!' });
+    await expect(toast).toBeVisible();
+    await expect(page.getByRole('listitem').filter({ hasText: 'Sentinela ascendeu ao rank A' }).first()).toBeVisible();
+    await toast.getByRole('button', { name: 'Fechar aviso' }).click();
+    await expect(page.getByText('👑 Sentinela ascendeu ao rank A!')).toHaveCount(0);
+  });
+
+  test('Sync forces a sync and reloads the records', async ({ openApp, service }) => {
+    const { page } = await openApp({ host: { session: DEMO_PLAYER } });
+    const sync = page.getByRole('button', { name: /^Sync/ });
+    await expect(sync).toHaveAttribute('title', /^Sincronizado às/);
+    await service.stageGame('u-demo', { profile: { level: 13, exp: 0, exp_to_next: 1400 } });
+    const forced = page.waitForRequest(
+      (request) => request.method() === 'POST' && request.url().endsWith('/sync?force=true'),
+    );
+    await sync.click();
+    await forced;
+    await expect(page.getByText('Nível 13 · 1400 pontos para o nível 14')).toBeVisible();
+  });
+
+  test('spending attribute points updates the card', async ({ openApp, service }) => {
+    await service.stageGame('u-demo', { profile: { unspent_points: 2, attributes: { INT: 14 } } });
+    const { page } = await openApp({ host: { session: DEMO_PLAYER } });
+    await page.getByRole('button', { name: '2 pontos de atributo para distribuir' }).click();
+    await page.getByRole('button', { name: 'Adicionar ponto em INT' }).click();
+    await page.getByRole('button', { name: 'Adicionar ponto em INT' }).click();
+    await expect(page.getByRole('button', { name: 'Adicionar ponto em FOR' })).toBeDisabled();
+    await page.getByRole('button', { name: 'Confirmar (2 pontos)' }).click();
+    await expect(page.getByRole('button', { name: /pontos? de atributo para distribuir$/ })).toHaveCount(0);
+    const int = page.locator('.qv-profile-card-attribute').filter({ has: page.getByText('INT', { exact: true }) });
+    await expect(int.locator('dd')).toHaveText('16');
+  });
+});
