@@ -2,13 +2,14 @@
 // and for a few of them a toast (and a desktop notice while the window is hidden).
 import { useState } from 'react';
 import { notify as desktopNotify } from '../../core/host';
-import { useLiveEvents, type LiveEvent } from '../../core/live';
+import { liveClient, useLiveEvents, type LiveClient, type LiveEvent } from '../../core/live';
 import type { ToastSlot } from '../../core/services';
 import { addLiveEntry, eventToast, liveEntry, notificationBody, type FeedEntry } from './activity-feed';
 
 export function useLiveActivity(
   toast: Pick<ToastSlot, 'show'>,
   notify: (title: string, body: string) => Promise<void> = desktopNotify,
+  client: LiveClient = liveClient,
 ): FeedEntry[] {
   const [entries, setEntries] = useState<FeedEntry[]>([]);
   const [seen] = useState(() => new Set<string>());
@@ -22,7 +23,7 @@ export function useLiveActivity(
     if (!text) return;
     toast.show(text);
     if (document.visibilityState === 'hidden') void notify('QUORVEL', notificationBody(text));
-  });
+  }, client);
 
   return entries;
 }
