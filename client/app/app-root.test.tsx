@@ -124,7 +124,7 @@ describe('app root', () => {
       ['ADMINISTRAÇÃO', ['Console']],
     ]);
     // "Hoje" draws its own header; the others get the shell's.
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Hoje');
+    expect((await screen.findByRole('heading', { level: 1 })).textContent).toMatch(/^(Bom dia|Boa tarde|Boa noite)\.$/);
     await userEvent.click(within(nav).getByRole('link', { name: 'Paper Review' }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
     expect(document.title).toBe('Paper Review: Quorvel');
