@@ -276,6 +276,30 @@ describe('points log', () => {
     assert.equal(Date.parse(three[0]!.created_at), newest);
   });
 
+  it('puts, of entries stamped alike, the one recorded later first', async () => {
+    const app = await demoApp();
+    const entry = (id: string, created_at: string) => ({
+      id,
+      amount: 10,
+      source: 'CARD_COMPLETED',
+      source_detail: null,
+      attributes_affected: {},
+      created_at,
+    });
+    const exp_log = [
+      entry('level-card', '2031-03-09T10:00:00.000Z'),
+      entry('level-up', '2031-03-09T10:00:00.000Z'),
+      entry('older', '2031-03-08T10:00:00.000Z'),
+      entry('newest', '2031-03-09T11:00:00.000Z'),
+    ];
+    await app.inject({ method: 'POST', url: `/__test/accounts/${DEMO_ACCOUNT.user_id}/game`, payload: { exp_log } });
+    const log = (await get(app, `/exp/${DEMO_ACCOUNT.user_id}`)).json() as ExpLogEntry[];
+    assert.deepEqual(
+      log.map((item) => item.id),
+      ['newest', 'level-up', 'level-card', 'older'],
+    );
+  });
+
   it('rejects a limit that is not a whole number with 422', async () => {
     const app = await demoApp();
     for (const limit of ['dez', '2.5']) {

@@ -1,5 +1,5 @@
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
-import { questAsOf } from '../game-records.ts';
+import { type ExpLogEntry, questAsOf } from '../game-records.ts';
 import { activeHuntCards } from '../hunt-cards.ts';
 import type { Store } from '../state.ts';
 import { type Issue, validatePointsDistribution } from '../validation.ts';
@@ -28,6 +28,14 @@ export function expLimit(raw: string | undefined): number | undefined {
   if (raw === undefined || raw === '') return DEFAULT_EXP_LIMIT;
   if (!/^[+-]?\d+$/.test(raw.trim())) return undefined;
   return Math.min(MAX_EXP_LIMIT, Math.max(1, Number.parseInt(raw, 10)));
+}
+
+/** The log newest first; of two entries stamped alike, the one stored later counts as newer. */
+export function newestFirst(log: ExpLogEntry[]): ExpLogEntry[] {
+  return log
+    .map((entry, index) => ({ entry, index, time: Date.parse(entry.created_at) }))
+    .sort((a, b) => b.time - a.time || b.index - a.index)
+    .map(({ entry }) => entry);
 }
 
 const invalid = (reply: FastifyReply, issues: Issue[]) => reply.code(422).send({ detail: issues });
@@ -87,9 +95,7 @@ export const gameRoutes: FastifyPluginAsync<GameRoutesOptions> = async (app, { s
         { loc: ['query', 'limit'], msg: 'O limite deve ser um número inteiro.', type: 'int_parsing' },
       ]);
     }
-    return [...gameOf(request).exp_log]
-      .sort((a, b) => Date.parse(b.created_at) - Date.parse(a.created_at))
-      .slice(0, limit);
+    return newestFirst(gameOf(request).exp_log).slice(0, limit);
   });
 
   app.get('/pomodoro/active-cards', async (request) => activeHuntCards(store.dataOf(request.user!.user_id).board));
