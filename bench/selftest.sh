@@ -2,8 +2,9 @@
 # Checks the first-frame detector against windows whose content is known:
 # it must fire on page text, must not fire on an empty window of any plain
 # colour, and must not fire before text is really on screen; once fired, it
-# must time the last change before the screen rests and must not call a
-# screen that keeps changing settled.
+# must time the last change before the screen rests, must not call a screen
+# that keeps changing settled, and must not let a small pulsing dot keep it
+# from settling.
 #
 #   bench/selftest.sh [--build DIR]
 set -euo pipefail
@@ -69,8 +70,8 @@ done
 # Text added 2500 ms after start: the frame must not be reported earlier.
 if json=$($FF --settle-ms 0 --timeout-ms 20000 -- "$FIX" late 2500 2>/dev/null); then
   t=$(jq .first_frame_ms <<<"$json")
-  if jq -e '.first_frame_ms >= 2500' <<<"$json" >/dev/null; then pass "late: fired at $t ms (text added at 2500 ms)"
-  else fail "late: fired at $t ms, before the text was added at 2500 ms"; fi
+  if jq -e '.first_frame_ms >= 2500' <<<"$json" >/dev/null; then pass "late: fired at $t ms (text added 2500 ms or more after start)"
+  else fail "late: fired at $t ms, before the text can have been added (2500 ms)"; fi
 else
   fail "late: did not fire"
 fi
@@ -112,6 +113,22 @@ if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-m
   fi
 else
   fail "busy: did not fire"
+fi
+
+# A pulsing status dot is not drawing: the page must settle all the same, and
+# the dot's changes must have been seen (and set aside).
+if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-ms 15000 \
+  -- "$FIX" pulse 2>/dev/null); then
+  if ! jq -e '.settled' <<<"$json" >/dev/null; then
+    fail "pulse: never settled (last change $(jq -r .last_change <<<"$json"))"
+  elif jq -e '.ignored_small_changes < 3' <<<"$json" >/dev/null; then
+    fail "pulse: the dot's changes were not seen; case proves nothing"
+  else
+    pass "pulse: settled at $(jq .fully_drawn_ms <<<"$json") ms," \
+      "$(jq .ignored_small_changes <<<"$json") small changes set aside"
+  fi
+else
+  fail "pulse: did not fire"
 fi
 
 rm -f "$SHOT" "$DRAWN"

@@ -8,7 +8,8 @@
 //                     (so at least MS ms after start, however slow the load)
 //   fixture steps MS  the heading at once; the page adds a second line MS ms after
 //                     its script ran (before the first paint)
-//   fixture busy      the heading and a counter that changes every 200 ms, for ever
+//   fixture busy      the heading and a large counter that changes every 200 ms, for ever
+//   fixture pulse     the heading and a small status dot whose glow pulses, for ever
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -25,9 +26,15 @@ constexpr const char* kHead =
 
 // The busy page's counter: a new number five times a second, never at rest.
 constexpr const char* kCounter =
-    "<p id='n' style='margin:200px;font-size:24px'>0</p><script>"
+    "<p id='n' style='margin:200px;font-size:48px'>0</p><script>"
     "setInterval(() => { const n = document.getElementById('n'); n.textContent = +n.textContent + 1; }, 200)"
     "</script>";
+
+// A 7 px dot with a glow, fading in and out: an indicator, not page content.
+constexpr const char* kPulse =
+    "<style>@keyframes p{50%{opacity:.35}}</style>"
+    "<span style='position:absolute;left:130px;top:20px;width:7px;height:7px;border-radius:50%;"
+    "background:#5fd38d;box-shadow:0 0 6px #5fd38d;animation:p 2s ease-in-out infinite'></span>";
 
 // Appends `html` to the body `ms` ms after the page's script runs.
 void append_later(GString* page, const char* html, int ms) {
@@ -65,9 +72,10 @@ int main(int argc, char** argv) {
     } else {
       g_string_append(page, kHead);
       const bool heading = std::strcmp(mode, "text") == 0 || std::strcmp(mode, "steps") == 0 ||
-                           std::strcmp(mode, "busy") == 0;
+                           std::strcmp(mode, "busy") == 0 || std::strcmp(mode, "pulse") == 0;
       if (heading) g_string_append(page, "<h1>Page heading</h1>");
       if (std::strcmp(mode, "busy") == 0) g_string_append(page, kCounter);
+      if (std::strcmp(mode, "pulse") == 0) g_string_append(page, kPulse);
       const int later_ms = argc > 2 ? std::atoi(argv[2]) : 0;
       if (std::strcmp(mode, "late") == 0) append_later(page, "<h1>Late heading</h1>", later_ms);
       if (std::strcmp(mode, "steps") == 0)
