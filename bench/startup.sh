@@ -50,7 +50,7 @@ while [ $# -gt 0 ]; do
 done
 
 # ---------------------------------------------------------------------------
-# Inner part: runs inside xvfb-run + dbus-run-session.
+# Inner part: runs inside xvfb-run and the keyring's D-Bus session.
 if [ "$INNER" = 1 ]; then
   FF=$OUT/firstframe
   RUNS_FILE=$OUT/startup-runs.jsonl
@@ -102,9 +102,10 @@ if [ "$INNER" = 1 ]; then
     # page: its settled screen must differ from the signed-out app's.
     local differs=null
     if [ "$label" = signed-in ]; then
-      differs=$(compare -metric AE -fuzz 5% "$drawn" "$OUT/drawn-app-0.ppm" null: 2>&1 || true)
-      differs=${differs%% *}
-      if ! [ "${differs%.*}" -ge "$MIN_SIGNED_IN_DIFFERENCE" ] 2>/dev/null; then
+      # compare prints the count on stderr, large ones in exponent notation.
+      differs=$(compare -metric AE -fuzz 5% "$drawn" "$OUT/drawn-app-0.ppm" null: 2>&1 |
+        awk '{ printf "%d", $1 }' || true)
+      if ! [ "$differs" -ge "$MIN_SIGNED_IN_DIFFERENCE" ] 2>/dev/null; then
         echo "startup.sh: signed-in run $run settled on a screen that differs from the signed-out" \
           "page in only $differs pixels: not signed in? see ${drawn%.ppm}.png" >&2
         convert "$drawn" "${drawn%.ppm}.png" 2>/dev/null && rm -f "$drawn"
