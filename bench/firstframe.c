@@ -20,6 +20,8 @@
  * difference that fits in an --ignore-box square (a text caret, a pulsing
  * status dot) is not drawing: it neither counts as a change nor breaks the
  * quiet period. Small changes in different places add up to a larger box.
+ * A screen still changing --drawn-timeout-ms after the first frame is
+ * reported with "settled": false.
  *
  * Memory: --settle-ms after the first frame (or once the screen has settled,
  * when that is later), PSS and RSS are summed over the
@@ -59,7 +61,7 @@ struct options {
   int poll_ms;          /* grab period when no damage arrives */
   int quiet_ms;         /* unchanged this long after a change: fully drawn (0: not tracked) */
   int ignore_box;       /* changes within an N x N box are not drawing (caret, pulsing dot) */
-  int drawn_timeout_ms; /* give up waiting for the screen to settle (from exec) */
+  int drawn_timeout_ms; /* give up waiting for the screen to settle (after the first frame) */
   const char *ppm;      /* write the detecting grab here (optional) */
   const char *ppm_drawn; /* write the settled screen here (optional) */
   const char *shot_cmd; /* shell command run right at detection (optional) */
@@ -633,7 +635,7 @@ int main(int argc, char **argv) {
         break;
       }
       double t = now_ms();
-      if (t - t0 > o.drawn_timeout_ms) break;
+      if (t - t0 - found_at > o.drawn_timeout_ms) break;
       if (waitpid(child, &status, WNOHANG) == child) {
         fprintf(stderr, "firstframe: program exited (status %d) before the screen settled\n",
                 status);
@@ -668,7 +670,7 @@ int main(int argc, char **argv) {
       drawn_at = change_end - t0;
       drawn_lo = change_start - t0;
     } else {
-      fprintf(stderr, "firstframe: the screen was still changing %d ms after start\n",
+      fprintf(stderr, "firstframe: the screen was still changing %d ms after the first frame\n",
               o.drawn_timeout_ms);
     }
     drawn_content = count_content(&shown, &o);

@@ -90,8 +90,9 @@ if json=$($FF --settle-ms 0 --quiet-ms 3000 --timeout-ms 20000 --ppm "$SHOT" --p
   elif [ "$changes" -lt 1 ]; then fail "steps: no change seen after the first frame; case proves nothing"
   elif [ "$drawn_px" -le "$first_px" ]; then
     fail "steps: settled screen has $drawn_px text pixels, first frame $first_px: second line missing"
-  elif ! jq -e '.fully_drawn_lower_ms >= .first_frame_ms' <<<"$json" >/dev/null; then
-    fail "steps: last change bracketed from before the first frame ($first ms)"
+  elif ! jq -e '.fully_drawn_ms > .first_frame_ms and .fully_drawn_lower_ms >= .first_frame_lower_ms' \
+    <<<"$json" >/dev/null; then
+    fail "steps: last change timed at or before the first frame ($first ms)"
   elif [ "$(compare -metric AE "$SHOT" "$DRAWN" null: 2>&1 || true)" = 0 ]; then
     fail "steps: the saved settled screen is the first frame"
   else
@@ -102,7 +103,7 @@ else
 fi
 
 # A page that never rests must not be called settled.
-if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-ms 8000 \
+if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-ms 5000 \
   -- "$FIX" busy 2>/dev/null); then
   if jq -e '.settled' <<<"$json" >/dev/null; then
     fail "busy: settled at $(jq .fully_drawn_ms <<<"$json") ms on a page that changes every 200 ms"
@@ -117,7 +118,7 @@ fi
 
 # A pulsing status dot is not drawing: the page must settle all the same, and
 # the dot's changes must have been seen (and set aside).
-if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-ms 15000 \
+if json=$($FF --settle-ms 0 --quiet-ms 1000 --timeout-ms 20000 --drawn-timeout-ms 8000 \
   -- "$FIX" pulse 2>/dev/null); then
   if ! jq -e '.settled' <<<"$json" >/dev/null; then
     fail "pulse: never settled (last change $(jq -r .last_change <<<"$json"))"

@@ -82,7 +82,7 @@ if [ "$INNER" = 1 ]; then
     # failure the last grab.
     if ! json=$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
       XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state \
-      "$FF" --settle-ms "$SETTLE_MS" --quiet-ms "$QUIET_MS" --drawn-timeout-ms 40000 \
+      "$FF" --settle-ms "$SETTLE_MS" --quiet-ms "$QUIET_MS" --drawn-timeout-ms 30000 \
       --trace "${BENCH_TRACE:-0}" \
       --ppm "$frame" --ppm-drawn "$drawn" -- "$prog" 2>>"$LOG"); then
       echo "startup.sh: $label run $run failed; see $LOG and ${frame%.ppm}.png" >&2
