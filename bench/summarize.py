@@ -14,9 +14,11 @@ import os
 import statistics
 import sys
 
-# Ratios held against a budget: the app's figure over the bare window's.
-# "fully_drawn_vs_first_frame" is the sign-in page fully drawn (app) over the
-# bare window's *first frame*, not over its fully-drawn time.
+# Ratios reported, each the median of an app figure over the median of a bare
+# window figure; BUDGETS names those held against a budget (the app may take
+# this many times the bare window's figure). "fully_drawn_vs_first_frame" is
+# the sign-in page fully drawn (app) over the bare window's *first frame*,
+# not over its fully-drawn time.
 RATIOS = {
     "first_frame_ms": (("app", "first_frame_ms"), ("baseline", "first_frame_ms")),
     "fully_drawn_ms": (("app", "fully_drawn_ms"), ("baseline", "fully_drawn_ms")),
