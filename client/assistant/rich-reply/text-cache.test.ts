@@ -39,14 +39,14 @@ describe('memoizeByText', () => {
     expect(computed).toEqual([]);
   });
 
-  it('remembers falsy results', () => {
+  it.each([null, undefined, '', 0])('remembers the result %s', (value) => {
     let calls = 0;
     const read = memoizeByText(() => {
       calls += 1;
-      return null;
+      return value;
     }, 4);
-    read('x');
-    read('x');
+    expect(read('x')).toBe(value);
+    expect(read('x')).toBe(value);
     expect(calls).toBe(1);
   });
 });

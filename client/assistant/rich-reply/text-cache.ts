@@ -11,9 +11,12 @@ export function memoizeByText<T>(compute: (text: string) => T, limit = 4000): (t
   const generation = Math.max(1, Math.floor(limit / 2));
   let newer = new Map<string, T>();
   let older = new Map<string, T>();
+  // A remembered text costs one lookup; `has` only tells a remembered undefined from a miss.
   return (text) => {
-    if (newer.has(text)) return newer.get(text) as T;
-    const result = older.has(text) ? (older.get(text) as T) : compute(text);
+    const recent = newer.get(text);
+    if (recent !== undefined || newer.has(text)) return recent as T;
+    const earlier = older.get(text);
+    const result = earlier !== undefined || older.has(text) ? (earlier as T) : compute(text);
     if (newer.size >= generation) {
       older = newer;
       newer = new Map();
