@@ -3,37 +3,24 @@ import { afterNextPaint } from './after-next-paint';
 import { firstDrawPx, LONG_REPLY_CHARS, planDrawing, type DrawPlan } from './long-reply';
 import type { ReplyBlock } from './reply-blocks';
 
-interface Drawing {
-  /** The text this drawing began with; a text that continues it (a reply streaming in) goes on with it. */
-  from: string;
-  /** Whether all of the reply is drawn, not only its first screen. */
-  whole: boolean;
-}
-
-const startDrawing = (content: string): Drawing => ({ from: content, whole: content.length <= LONG_REPLY_CHARS });
-
 /**
- * What of a reply is drawn now. A long reply shows its first screen at once
- * and the rest once that screen has been painted, as a transition: React
- * renders it in slices between which the page stays responsive. From then on
- * it is drawn whole, like a short reply, so the new lines of a reply
- * streaming in appear with the chunk that brought them. Another text starts over.
+ * What of a reply is drawn now. A reply that is long when it first shows
+ * draws its first screen at once and the rest once that screen has been
+ * painted, as a transition: React renders it in slices between which the page
+ * stays responsive. From then on, like a short reply, it is drawn whole: the
+ * new lines of a reply streaming in appear with the chunk that brought them,
+ * and an edited text (a card description being written) never takes back what
+ * was drawn. Blocks that did not change are not drawn again either way.
  */
 export function useDrawPlan(content: string, blocks: readonly ReplyBlock[]): DrawPlan {
-  const [drawing, setDrawing] = useState(() => startDrawing(content));
-  let current = drawing;
-  if (!content.startsWith(drawing.from)) {
-    current = startDrawing(content);
-    setDrawing(current);
-  }
-  const { whole } = current;
+  const [whole, setWhole] = useState(() => content.length <= LONG_REPLY_CHARS);
   const budgetPx = whole ? Infinity : firstDrawPx(window.innerHeight);
   const plan = useMemo(() => planDrawing(blocks, budgetPx), [blocks, budgetPx]);
   const { complete } = plan;
 
   useEffect(() => {
     if (whole) return undefined;
-    const drawWhole = () => setDrawing((last) => ({ ...last, whole: true }));
+    const drawWhole = () => setWhole(true);
     // A first screen that holds all of the reply so far changes nothing on the page.
     if (complete) {
       drawWhole();

@@ -66,14 +66,14 @@ describe('a long reply', () => {
     expect(screen.getByText('1/1 · 1 corretas')).toBeTruthy();
   });
 
-  it('starts over with another text', async () => {
+  it('draws an edited text whole, never taking back what was drawn', async () => {
     const { container, rerender } = render(<RichReply content={REPLY} />);
     await waitFor(() => expect(reply(container).getAttribute('aria-busy')).toBeNull(), REST);
 
     rerender(<RichReply content={longReply('Plano')} />);
-    expect(reply(container).getAttribute('aria-busy')).toBe('true');
+    expect(reply(container).getAttribute('aria-busy')).toBeNull();
     expect(screen.getByText('Plano')).toBeTruthy();
-    expect(screen.queryByText('Fim de Plano.')).toBeNull();
-    await waitFor(() => expect(screen.getByText('Fim de Plano.')).toBeTruthy(), REST);
+    expect(screen.getByText('Fim de Plano.')).toBeTruthy();
+    expect(drawnLines(container)).toBe(LINE_COUNT);
   });
 });
