@@ -1,5 +1,5 @@
-// A long reply is drawn in two goes: what fits in its first screen at once,
-// the rest right after that screen is painted, in the background. Parts far
+// A long reply is drawn in steps: what fits in its first screen at once, then
+// a few screens more after each paint, in the background. Parts far
 // from the viewport are also skipped by layout and paint (CSS
 // content-visibility) and hold the height estimated here. Short replies are
 // drawn whole at once.
@@ -38,6 +38,11 @@ export function blockHeightEstimate(block: ReplyBlock): number {
  */
 export function firstDrawPx(viewportPx: number): number {
   return Math.max(1.25 * viewportPx, 1000);
+}
+
+/** The estimated height each later step adds: a few screens, a share of the reply small enough for one frame's work. */
+export function nextDrawPx(viewportPx: number): number {
+  return Math.max(3 * viewportPx, 2500);
 }
 
 export interface DrawPlan {

@@ -6,6 +6,12 @@ import { RichReply } from './rich-reply';
 
 const lines = (...text: string[]) => text.join('\n');
 
+const linesOf = (name: string, count: number) =>
+  Array.from(
+    { length: count },
+    (_, index) => `Linha ${index} de ${name}: um parágrafo que ocupa uma frase inteira, com **negrito** e \`código\`.`,
+  );
+
 const QUIZ = JSON.stringify({ questions: [{ q: 'Quanto é 2 + 2?', options: ['3', '4', '5'], answer: 1 }] });
 
 const LINE_COUNT = 120;
@@ -17,11 +23,7 @@ const longReply = (name: string) =>
     '```a2ui:quiz',
     QUIZ,
     '```',
-    ...Array.from(
-      { length: LINE_COUNT },
-      (_, index) =>
-        `Linha ${index} de ${name}: um parágrafo que ocupa uma frase inteira, com **negrito** e \`código\`.`,
-    ),
+    ...linesOf(name, LINE_COUNT),
     '- (3) Revisar [To Do]',
     `Fim de ${name}.`,
   );
@@ -52,6 +54,25 @@ describe('a long reply', () => {
     expect(screen.getByRole('region', { name: 'Cards' })).toBeTruthy();
     expect(screen.getByText('Fim de Revisão.')).toBeTruthy();
     expect(container.querySelector('.qv-reply-rest')).toBeNull();
+  });
+
+  it('draws the rest of a very long reply in steps, never all in one go', async () => {
+    const total = 1200;
+    const seen: number[] = [];
+    const { container } = render(<RichReply content={lines(...linesOf('Tese', total))} />);
+    seen.push(drawnLines(container));
+    const observer = new MutationObserver(() => {
+      const count = drawnLines(container);
+      if (count !== seen[seen.length - 1]) seen.push(count);
+    });
+    observer.observe(container, { childList: true, subtree: true });
+    await waitFor(() => expect(reply(container).getAttribute('aria-busy')).toBeNull(), { timeout: 20_000 });
+    observer.disconnect();
+    expect(seen[seen.length - 1]).toBe(total);
+    const steps = seen.slice(1).map((count, index) => count - (seen[index] as number));
+    // Each step adds a few screens (some 2,500 px of lines), far from the whole reply.
+    expect(steps.length).toBeGreaterThan(3);
+    expect(Math.max(...steps)).toBeLessThan(total / 3);
   });
 
   it('keeps a quiz answered before the rest was drawn, and draws the new lines of a growing reply at once', async () => {
