@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Entry point of `make bench`: sizes, then start-up time and memory against the
-# bare WebKitGTK window, then the CPU used at rest beside that window. Ends non-zero when a ratio is over its budget
+# bare WebKitGTK window, then the CPU used at rest (signed-out page and
+# signed-in shell) beside that window. Ends non-zero when a ratio is over its budget
 # (BENCH_CHECK=0 reports without failing). Runs: BENCH_RUNS (default 7).
 #
 #   bench/run.sh [BUILD_DIR]
@@ -19,4 +20,4 @@ check=(--check)
 "$BENCH/startup.sh" --build "$BUILD" "${check[@]}"
 echo
 echo "== CPU at rest"
-"$BENCH/idle.sh" --build "$BUILD"
+"$BENCH/idle.sh" --build "$BUILD" "${check[@]}"
