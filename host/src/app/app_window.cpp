@@ -136,9 +136,6 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
       connect_signal(m_view, "button-press-event", G_CALLBACK(on_button_event), this));
   m_signals.push_back(
       connect_signal(m_view, "button-release-event", G_CALLBACK(on_button_event), this));
-  for (SignalConnection& input : environment.caret_blink.watch(GTK_WIDGET(m_view))) {
-    m_signals.push_back(std::move(input));
-  }
 
   webkit_web_view_load_uri(m_view, spec.start_uri.c_str());
   if (before_show) before_show(GTK_WINDOW(m_window));

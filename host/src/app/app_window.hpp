@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bridge_channel.hpp"
-#include "caret_blink.hpp"
 #include "gobject_ptr.hpp"
 #include "link_opener.hpp"
 #include "navigation_policy.hpp"
@@ -29,7 +28,6 @@ struct ViewEnvironment {
   WebKitWebContext* context;
   LinkOpener& link_opener;
   std::function<NotificationPermission()> notification_permission;
-  CaretBlinkLimit& caret_blink;
   bool developer_extras;
 };
 

@@ -160,13 +160,11 @@ Result<void> Application::start_up() {
   });
   if (!context) return context.error();
   m_web_context = std::move(context).value();
-  m_caret_blink = std::make_unique<CaretBlinkLimit>(gtk_settings_get_default());
   m_windows = std::make_unique<WindowManager>(
       m_application.get(),
       ViewEnvironment{.context = m_web_context->get(),
                       .link_opener = *m_services->link_opener,
                       .notification_permission = notification_permission,
-                      .caret_blink = *m_caret_blink,
                       .developer_extras = m_config.developer_extras},
       *m_dispatcher);
   return {};
@@ -229,7 +227,6 @@ void Application::shut_down() {
     m_services->updater.cancel_install();
   }
   m_windows.reset();
-  m_caret_blink.reset();
   // After the windows: destroying the main window writes its geometry.
   m_main_window_state.reset();
   m_web_context.reset();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app_config.hpp"
-#include "caret_blink.hpp"
 #include "command_dispatcher.hpp"
 #include "gobject_ptr.hpp"
 #include "result.hpp"
@@ -64,7 +63,6 @@ class Application {
   std::unique_ptr<ShellServices> m_services;
   std::unique_ptr<CommandDispatcher> m_dispatcher;
   std::unique_ptr<WebContext> m_web_context;
-  std::unique_ptr<CaretBlinkLimit> m_caret_blink;
   std::unique_ptr<WindowManager> m_windows;
   // Remembers the main window's geometry; outlives the window it follows.
   std::unique_ptr<WindowStateKeeper> m_main_window_state;

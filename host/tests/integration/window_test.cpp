@@ -166,45 +166,6 @@ TEST(MainWindow, HardwareAccelerationFollowsTheMachine) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
-bool caret_blinks() {
-  gboolean blinks = FALSE;
-  g_object_get(gtk_settings_get_default(), "gtk-cursor-blink", &blinks, nullptr);
-  return blinks != FALSE;
-}
-
-// A key press in `view`, as GTK delivers it to the widget.
-void press_key(WebKitWebView* view) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  GtkWidget* widget = GTK_WIDGET(view);
-  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = GDK_KEY_Shift_L;
-  gdk_event_set_device(
-      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gtk_widget_get_display(widget))));
-  gtk_widget_event(widget, event);
-  gdk_event_free(event);
-}
-
-// WebKit would blink a focused field's caret forever; like GTK's own fields
-// it stops after the desktop's timeout without input and starts again at
-// the next key press.
-TEST(MainWindow, CaretStopsBlinkingAfterTheTimeoutWithoutInput) {
-  AppHarness harness;
-  const auto result = harness.run([&] {
-    WebKitWebView* main = harness.view("main");
-    ASSERT_TRUE(caret_blinks()) << "the test display's default is a blinking caret";
-    // Read again at every input: a short one for the test.
-    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink-timeout", 1, nullptr);
-    press_key(main);
-    EXPECT_TRUE(caret_blinks());
-    EXPECT_TRUE(pump_until([] { return !caret_blinks(); }, 5s)) << "still blinking after 5 s";
-    press_key(main);
-    EXPECT_TRUE(caret_blinks()) << "a key press brings the blinking back";
-  });
-  ASSERT_TRUE(result.ok()) << result.error().message;
-}
-
 TEST(MainWindow, TitleFollowsThePageAndFallsBackToQuorvel) {
   AppHarness harness;
   const auto result = harness.run([&] {
