@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Entry point of `make bench`: sizes, then start-up (first frame, fully drawn,
 # signed out and signed in) and memory against the bare WebKitGTK window, then
-# the CPU used at rest beside that window. Ends non-zero when a ratio is over
-# its budget (BENCH_CHECK=0 reports without failing). Runs: BENCH_RUNS (default 7).
+# the CPU used at rest (signed-out page and signed-in shell) beside that
+# window. Ends non-zero when a ratio is over its budget (BENCH_CHECK=0 reports
+# without failing). Runs: BENCH_RUNS (default 7).
 #
 #   bench/run.sh [BUILD_DIR]
 set -euo pipefail
@@ -20,4 +21,4 @@ check=(--check)
 "$BENCH/startup.sh" --build "$BUILD" "${check[@]}"
 echo
 echo "== CPU at rest"
-"$BENCH/idle.sh" --build "$BUILD"
+"$BENCH/idle.sh" --build "$BUILD" "${check[@]}"

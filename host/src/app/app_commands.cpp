@@ -30,7 +30,7 @@ void register_app_commands(CommandDispatcher& dispatcher, const CommandEnvironme
   });
 
   dispatcher.add("window_state", [](const CommandCall& call) {
-    call.reply.ok(window_state(call.window.gtk_window()).dump());
+    call.reply.ok(window_state(call.window->gtk_window()).dump());
   });
 
   dispatcher.add("restart_app", [restart = environment.request_restart](const CommandCall& call) {

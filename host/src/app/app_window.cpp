@@ -104,7 +104,7 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
   // dispatched with this window's label.
   m_bridge = std::make_unique<BridgeChannel>(
       m_content_manager.get(),
-      [this, &dispatcher](std::optional<std::string> message, const BridgeReply& reply) {
+      [this, &dispatcher](std::optional<SecretString> message, const BridgeReply& reply) {
         dispatcher.dispatch(*this, std::move(message), reply);
       });
   if (!spec.start_script.empty()) add_start_script(m_content_manager.get(), spec.start_script);

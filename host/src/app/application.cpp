@@ -142,7 +142,7 @@ Result<void> Application::start_up() {
       .open_main_window = [this] { return open_main_window(); },
   };
   register_app_commands(*m_dispatcher, environment);
-  register_session_commands(*m_dispatcher, environment);
+  register_session_commands(*m_dispatcher, m_services->session_vault);
   register_shell_commands(*m_dispatcher, environment);
   register_focus_commands(*m_dispatcher, environment);
   register_update_commands(*m_dispatcher, environment);

@@ -29,9 +29,8 @@ struct CommandEnvironment {
 // app_info, window_state, restart_app.
 void register_app_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
 
-// read_session, write_session, delete_session: the session vault.
-void register_session_commands(CommandDispatcher& dispatcher,
-                               const CommandEnvironment& environment);
+// read_session, write_session, delete_session: the session kept in `store`.
+void register_session_commands(CommandDispatcher& dispatcher, const SessionStore& store);
 
 // open_external and the notification commands.
 void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);

@@ -18,26 +18,31 @@ bool CommandDispatcher::knows(std::string_view name) const {
   return m_handlers.contains(name) || m_unavailable.contains(name);
 }
 
-void CommandDispatcher::dispatch(AppWindow& window, std::optional<std::string> message,
+void CommandDispatcher::dispatch(AppWindow& window, std::optional<SecretString> message,
                                  const BridgeReply& reply) const {
   const std::string uri = window.page_uri();
-  const BridgeCall call{uri, message ? std::optional<std::string_view>(*message) : std::nullopt,
-                        window.label()};
-  Result<BridgeRequest, BridgeFailure> request = admit_bridge_call(
-      call, [this](std::string_view name) { return knows(name); }, m_permissions);
-  run(window, request, reply);
-  // A request may carry a secret (write_session): its text and arguments
-  // are wiped once the handler has taken what it needs.
-  if (message) wipe_string(*message);
-  if (request) wipe_json_strings(request->args);
+  dispatch(Caller{.page_uri = uri, .label = window.label(), .window = &window}, std::move(message),
+           reply);
 }
 
-void CommandDispatcher::run(AppWindow& window, const Result<BridgeRequest, BridgeFailure>& request,
+void CommandDispatcher::dispatch(const Caller& caller, std::optional<SecretString> message,
+                                 const BridgeReply& reply) const {
+  const BridgeCall call{caller.page_uri,
+                        message ? std::optional<std::string_view>(message->view()) : std::nullopt,
+                        caller.label};
+  Result<BridgeRequest, BridgeFailure> request = admit_bridge_call(
+      call, [this](std::string_view name) { return knows(name); }, m_permissions);
+  // The message text and the request wipe themselves when they go.
+  run(caller, request, reply);
+}
+
+void CommandDispatcher::run(const Caller& caller,
+                            const Result<BridgeRequest, BridgeFailure>& request,
                             const BridgeReply& reply) const {
   if (!request) {
     const std::string_view refusal = request.error().message;
-    g_debug("Bridge call from window %s refused: %.*s", window.label().c_str(),
-            static_cast<int>(refusal.size()), refusal.data());
+    g_debug("Bridge call from window %.*s refused: %.*s", static_cast<int>(caller.label.size()),
+            caller.label.data(), static_cast<int>(refusal.size()), refusal.data());
     reply.fail(request.error());
     return;
   }
@@ -46,7 +51,7 @@ void CommandDispatcher::run(AppWindow& window, const Result<BridgeRequest, Bridg
     reply.fail(bridge_error::kNotAvailable);
     return;
   }
-  handler->second(CommandCall{window.label(), window, request->args, reply});
+  handler->second(CommandCall{caller.label, caller.window, request->args, reply});
 }
 
 }  // namespace quorvel

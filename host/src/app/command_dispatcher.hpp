@@ -11,6 +11,7 @@
 #include "bridge_reply.hpp"
 #include "bridge_request.hpp"
 #include "permission_table.hpp"
+#include "secret_memory.hpp"
 
 namespace quorvel {
 
@@ -19,8 +20,11 @@ class AppWindow;
 // One admitted call, as a handler sees it.
 struct CommandCall {
   std::string_view label;  // the calling window
-  AppWindow& window;
-  // Always an object. Wiped when the handler returns: copy what you keep.
+  // That window; null only for a call dispatched without one (see
+  // CommandDispatcher::dispatch), which no window-bound command gets.
+  AppWindow* window;
+  // Always an object. Its strings are wiped when the handler returns: copy
+  // what you keep.
   const nlohmann::json& args;
   BridgeReply reply;  // answer exactly once, now or later
 };
@@ -38,11 +42,23 @@ class CommandDispatcher {
   void add_unavailable(std::string name);
   bool knows(std::string_view name) const;
 
-  void dispatch(AppWindow& window, std::optional<std::string> message,
+  // A call from the page of `window`.
+  void dispatch(AppWindow& window, std::optional<SecretString> message,
+                const BridgeReply& reply) const;
+
+  // Who makes a call: the page's URI, the window's label and the window.
+  struct Caller {
+    std::string_view page_uri;
+    std::string_view label;
+    AppWindow* window = nullptr;
+  };
+  // The same path for a caller given by its parts; `window` may be null
+  // for commands that do not touch the window.
+  void dispatch(const Caller& caller, std::optional<SecretString> message,
                 const BridgeReply& reply) const;
 
  private:
-  void run(AppWindow& window, const Result<BridgeRequest, BridgeFailure>& request,
+  void run(const Caller& caller, const Result<BridgeRequest, BridgeFailure>& request,
            const BridgeReply& reply) const;
 
   PermissionTable m_permissions;

@@ -125,7 +125,7 @@ void set_focus_widget(WindowManager& windows, const CommandCall& call) {
   }
   if (wanted) {
     const Result<AppWindow*> opened =
-        windows.open(focus_window_spec(focus_window_position_for(call.window.gtk_window())));
+        windows.open(focus_window_spec(focus_window_position_for(call.window->gtk_window())));
     if (!opened) {
       g_warning("Could not open the focus window: %s", opened.error().message.c_str());
       call.reply.fail(kCouldNotOpenFocusWindow);
@@ -146,7 +146,7 @@ void focus_widget_action(WindowManager& windows,
   const std::string text =
       action != call.args.end() && action->is_string() ? action->get<std::string>() : "";
   if (text == kHideAction) {
-    if (!call.window.close()) {
+    if (!call.window->close()) {
       call.reply.fail(kCouldNotCloseFocusWindow);
       return;
     }
@@ -180,7 +180,7 @@ void start_window_drag(const CommandCall& call) {
   }
   // Without the button held on the window there is nothing to drag: the
   // call then does nothing, which is no error for the page.
-  call.window.begin_move_drag();
+  call.window->begin_move_drag();
   call.reply.ok("null");
 }
 

@@ -46,10 +46,7 @@ void answer(const BridgeReply& reply, VaultStatus status, const BridgeFailure& f
 
 }  // namespace
 
-void register_session_commands(CommandDispatcher& dispatcher,
-                               const CommandEnvironment& environment) {
-  const SessionVault& vault = environment.services.session_vault;
-
+void register_session_commands(CommandDispatcher& dispatcher, const SessionStore& vault) {
   dispatcher.add("read_session", [&vault](const CommandCall& call) {
     if (!may_use_session(call)) {
       call.reply.fail(kSessionAccessDenied);

@@ -84,7 +84,7 @@ void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnviron
     // run does not stop the question from being asked again.
     const BridgeReply reply = call.reply;
     services.notification_prompt.ask(
-        call.window.gtk_window(), [&services, reply](PromptAnswer answer) {
+        call.window->gtk_window(), [&services, reply](PromptAnswer answer) {
           if (answer == PromptAnswer::kAllow) {
             save_answer(services.notification_permission, NotificationPermission::kGranted);
             reply.ok(json_string("granted"));

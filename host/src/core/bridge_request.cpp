@@ -1,10 +1,28 @@
 #include "bridge_request.hpp"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "app_origin.hpp"
+#include "json_reader.hpp"
+#include "secret_memory.hpp"
 
 namespace quorvel {
 
 namespace {
+
+// Wipes a decoded message's strings when decoding ends, however it ends.
+class WipedOnExit {
+ public:
+  explicit WipedOnExit(nlohmann::json& value) : m_value(value) {}
+  WipedOnExit(const WipedOnExit&) = delete;
+  WipedOnExit& operator=(const WipedOnExit&) = delete;
+  ~WipedOnExit() { wipe_json_strings(m_value); }
+
+ private:
+  nlohmann::json& m_value;
+};
 
 // Whether the JSON text nests objects and arrays no deeper than
 // `max_depth`. Brackets inside strings are text; the scan does not check
@@ -41,20 +59,23 @@ Result<BridgeRequest, BridgeFailure> decode_bridge_request(std::string_view text
   if (text.size() > kMaxBridgeMessageBytes || !nesting_within(text, kMaxBridgeMessageDepth)) {
     return bridge_error::kInvalidRequest;
   }
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!message.is_object()) return bridge_error::kMalformedRequest;
+  std::optional<nlohmann::json> message = read_json(text, kMaxBridgeMessageDepth);
+  if (!message) return bridge_error::kMalformedRequest;
+  // Everything but the arguments taken out is wiped on the way out.
+  const WipedOnExit wiped(*message);
+  if (!message->is_object()) return bridge_error::kMalformedRequest;
 
-  const auto command = message.find("command");
-  if (command == message.end() || !command->is_string() ||
+  const auto command = message->find("command");
+  if (command == message->end() || !command->is_string() ||
       command->get_ref<const std::string&>().empty()) {
     return bridge_error::kMalformedRequest;
   }
-  BridgeRequest request{command->get<std::string>(), nlohmann::json::object()};
-  if (const auto args = message.find("args"); args != message.end()) {
-    if (!args->is_object()) return bridge_error::kMalformedRequest;
-    request.args = std::move(*args);
+  nlohmann::json args = nlohmann::json::object();
+  if (const auto given = message->find("args"); given != message->end()) {
+    if (!given->is_object()) return bridge_error::kMalformedRequest;
+    args = std::move(*given);
   }
-  return request;
+  return BridgeRequest(command->get<std::string>(), std::move(args));
 }
 
 Result<BridgeRequest, BridgeFailure> admit_bridge_call(

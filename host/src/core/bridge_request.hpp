@@ -6,14 +6,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bridge_error.hpp"
 #include "permission_table.hpp"
 #include "result.hpp"
+#include "secret_memory.hpp"
 
 namespace quorvel {
 
+// A decoded call. Its arguments may carry a secret (write_session): every
+// string in them is wiped when the request goes away, whichever way the
+// call ends.
 struct BridgeRequest {
+  BridgeRequest(std::string command_name, nlohmann::json arguments)
+      : command(std::move(command_name)), args(std::move(arguments)) {}
+  BridgeRequest(BridgeRequest&& other) noexcept = default;
+  BridgeRequest(const BridgeRequest&) = delete;
+  BridgeRequest& operator=(const BridgeRequest&) = delete;
+  BridgeRequest& operator=(BridgeRequest&&) = delete;
+  ~BridgeRequest() { wipe_json_strings(args); }
+
   std::string command;
   nlohmann::json args;  // always an object
 };
@@ -24,7 +37,9 @@ struct BridgeRequest {
 inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{256} * 1024;
 inline constexpr std::size_t kMaxBridgeMessageDepth = 32;
 
-// Decodes `{"command": string, "args": object (optional)}`.
+// Decodes `{"command": string, "args": object (optional)}`. The text is
+// read without nlohmann's parser (see read_json): no copy of a string in it
+// outlives the request unwiped.
 Result<BridgeRequest, BridgeFailure> decode_bridge_request(std::string_view text);
 
 // What the host knows about one incoming call.

@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "bridge_error.hpp"
 #include "callback_guard.hpp"
@@ -50,20 +52,21 @@ gboolean BridgeChannel::on_message(WebKitUserContentManager* /*manager*/, JSCVal
                                    WebKitScriptMessageReply* reply, gpointer self) {
   BridgeReply answer(reply);
   const bool handled = guard_callback("bridge call", false, [&] {
-    std::optional<std::string> message;
-    if (value != nullptr && jsc_value_is_string(value)) {
-      GCharPtr text(jsc_value_to_string(value));
-      if (text) {
-        message.emplace(text.get());
-        // The call may carry the session; the dispatcher wipes its copy.
-        wipe_bytes(text.get(), message->size());
-      }
-    }
-    static_cast<BridgeChannel*>(self)->m_on_call(std::move(message), answer);
+    static_cast<BridgeChannel*>(self)->m_on_call(bridge_message_text(value), answer);
     return true;
   });
   if (!handled) answer.fail(bridge_error::kInternal);
   return TRUE;
+}
+
+std::optional<SecretString> bridge_message_text(JSCValue* value) {
+  if (value == nullptr || !jsc_value_is_string(value)) return std::nullopt;
+  const GCharPtr text(jsc_value_to_string(value));
+  if (!text) return std::nullopt;
+  const std::string_view view(text.get());
+  std::optional<SecretString> message(std::in_place, view);
+  wipe_bytes(text.get(), view.size());
+  return message;
 }
 
 void emit_bridge_event(WebKitWebView* view, std::string_view name, std::string_view payload_json) {

@@ -9,6 +9,7 @@
 
 #include "bridge_reply.hpp"
 #include "gobject_ptr.hpp"
+#include "secret_memory.hpp"
 #include "signal_connection.hpp"
 
 namespace quorvel {
@@ -26,7 +27,7 @@ class BridgeChannel {
  public:
   // `message` is the JSON text the relay sent, or empty when the call did
   // not carry a string. The handler must answer through `reply`.
-  using CallHandler = std::function<void(std::optional<std::string> message, BridgeReply reply)>;
+  using CallHandler = std::function<void(std::optional<SecretString> message, BridgeReply reply)>;
 
   // Throws std::runtime_error when the manager already has a bridge.
   BridgeChannel(WebKitUserContentManager* manager, CallHandler on_call);
@@ -42,6 +43,11 @@ class BridgeChannel {
   CallHandler m_on_call;
   SignalConnection m_signal;
 };
+
+// The text of a bridge call's message; empty when the value is not a
+// string. A call may carry the session, so the text is held as a secret and
+// the intermediate copy is wiped.
+std::optional<SecretString> bridge_message_text(JSCValue* value);
 
 // Delivers a host event to the page in `view`: the relay posts
 // {quorvel: "event", name, payload} to the window. `payload_json` is JSON

@@ -2,6 +2,10 @@
 
 #include <jsc/jsc.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "bridge_error.hpp"
 #include "gobject_ptr.hpp"
 #include "secret_memory.hpp"
@@ -21,38 +25,45 @@ JSCContext* reply_context() {
 }  // namespace
 
 struct BridgeReply::State {
-  explicit State(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
+  explicit State(Deliver d) : deliver(std::move(d)) {}
   State(const State&) = delete;
   State& operator=(const State&) = delete;
   ~State() {
-    if (!answered) {
-      webkit_script_message_reply_return_error_message(
-          reply, encode_bridge_failure(bridge_error::kNoReply).c_str());
-    }
-    webkit_script_message_reply_unref(reply);
+    if (!answered) deliver({.ok = false, .text = encode_bridge_failure(bridge_error::kNoReply)});
   }
 
-  WebKitScriptMessageReply* reply;
+  Deliver deliver;
   bool answered = false;
 };
 
 BridgeReply::BridgeReply(WebKitScriptMessageReply* reply)
-    : m_state(std::make_shared<State>(reply)) {}
+    : BridgeReply([page = std::shared_ptr<WebKitScriptMessageReply>(
+                       webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref)](
+                      const Answer& answer) {
+        if (!answer.ok) {
+          const std::string error(answer.text);
+          webkit_script_message_reply_return_error_message(page.get(), error.c_str());
+          return;
+        }
+        // A reply may carry the session: the NUL-terminated copy is wiped.
+        const SecretString text(answer.text);
+        auto value =
+            GObjectPtr<JSCValue>::adopt(jsc_value_new_string(reply_context(), text.c_str()));
+        webkit_script_message_reply_return_value(page.get(), value.get());
+      }) {}
+
+BridgeReply::BridgeReply(Deliver deliver) : m_state(std::make_shared<State>(std::move(deliver))) {}
 
 void BridgeReply::ok(std::string_view json) const {
   if (m_state->answered) return;
   m_state->answered = true;
-  // A reply may carry the session: the NUL-terminated copy is wiped.
-  const SecretString text(json);
-  auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(reply_context(), text.c_str()));
-  webkit_script_message_reply_return_value(m_state->reply, value.get());
+  m_state->deliver({.ok = true, .text = json});
 }
 
 void BridgeReply::fail(const BridgeFailure& failure) const {
   if (m_state->answered) return;
   m_state->answered = true;
-  webkit_script_message_reply_return_error_message(m_state->reply,
-                                                   encode_bridge_failure(failure).c_str());
+  m_state->deliver({.ok = false, .text = encode_bridge_failure(failure)});
 }
 
 bool BridgeReply::answered() const { return m_state->answered; }

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,18 @@ namespace quorvel {
 // answered exactly once, however a handler ends.
 class BridgeReply {
  public:
+  // What reaches the caller: the JSON text of a success, or the encoded
+  // failure (encode_bridge_failure).
+  struct Answer {
+    bool ok;
+    std::string_view text;
+  };
+  using Deliver = std::function<void(const Answer& answer)>;
+
+  // Answers the page through WebKit.
   explicit BridgeReply(WebKitScriptMessageReply* reply);
+  // Answers through `deliver`, called once.
+  explicit BridgeReply(Deliver deliver);
 
   // Success: `json` is the JSON text of the result ("null" for no value).
   void ok(std::string_view json) const;
