@@ -121,6 +121,11 @@ export class DemoService {
     await this.#control('latency', rule);
   }
 
+  /** The next transcription's answer: a text, or a failure with its status and detail. */
+  async setVoiceAnswer(answer: { text: string } | { status: number; detail: string }): Promise<void> {
+    await this.#control('voice', answer);
+  }
+
   /** Makes a session the interface already holds (the fake vault's) valid on the service. */
   async registerSession(session: {
     token: string;

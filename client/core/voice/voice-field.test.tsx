@@ -463,6 +463,19 @@ describe('cancelling a dictation', () => {
     }
   });
 
+  it('releases a microphone granted after the dictation was cancelled, without recording', async () => {
+    const media = createFakeMedia({ holdMicrophone: true });
+    mount({ media });
+    await press();
+    expect(statusOf()).toBe('Preparando o microfone…');
+    fireEvent.click(field().getByRole('button', { name: 'Cancelar ditado' }));
+    await act(async () => media.grant());
+    await advance();
+    expect(nth(media.tracks).stopped).toBe(true);
+    expect(media.recorders).toHaveLength(0);
+    expect(statusOf()).toBeNull();
+  });
+
   it('cancels a transcription in flight: the request is aborted and its answer ignored', async () => {
     const media = createFakeMedia();
     const { uploads } = mount({ media });

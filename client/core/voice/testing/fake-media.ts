@@ -128,6 +128,8 @@ export interface FakeMedia {
   recorders: FakeRecorder[];
   tracks: FakeTrack[];
   requests: MediaStreamConstraints[];
+  /** With `holdMicrophone`: answers the pending request for the microphone. */
+  grant(): void;
   last(): FakeRecorder;
 }
 
@@ -136,12 +138,16 @@ export interface FakeMediaOptions {
   supported?: readonly string[];
   /** What asking for the microphone fails with. */
   refuse?: Error;
+  /** Leaves the request for the microphone pending until `grant()`, like a permission prompt. */
+  holdMicrophone?: boolean;
 }
 
 export function createFakeMedia({
   supported = ['audio/webm;codecs=opus', 'audio/mp4'],
   refuse,
+  holdMicrophone = false,
 }: FakeMediaOptions = {}): FakeMedia {
+  let pending: (() => void) | null = null;
   const recorders: FakeRecorder[] = [];
   const tracks: FakeTrack[] = [];
   const requests: MediaStreamConstraints[] = [];
@@ -159,8 +165,12 @@ export function createFakeMedia({
     recorders,
     tracks,
     requests,
+    grant() {
+      pending?.();
+    },
     async getUserMedia(constraints) {
       requests.push(constraints);
+      if (holdMicrophone) await new Promise<void>((resolve) => (pending = resolve));
       if (refuse) throw refuse;
       const track = new FakeTrack();
       tracks.push(track);
