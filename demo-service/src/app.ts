@@ -12,9 +12,11 @@ import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
 import { syncRoutes } from './routes/sync.ts';
+import { voiceRoutes } from './routes/voice.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
+import { VoiceAnswers } from './voice-answers.ts';
 
 export const API_PREFIX = '/api/v1';
 
@@ -55,6 +57,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   const store = new Store(now);
   const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
+  const voiceAnswers = new VoiceAnswers();
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -77,7 +80,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock });
+    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock, voiceAnswers });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -95,6 +98,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     store,
     planningDelayMs: options.planningDelayMs ?? DEFAULT_PLANNING_DELAY_MS,
   });
+  await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
 
   return app;
 }
