@@ -1,7 +1,7 @@
 import type { FormEvent } from 'react';
 import { MAX_PLAN_DAYS } from './quest-figures';
 import type { RecurringPanelState } from './use-recurring-panel';
-import { VoiceField } from './voice-field';
+import { VoiceField } from '../../core/voice';
 
 type Props = Pick<
   RecurringPanelState,
@@ -18,7 +18,7 @@ export function PlanForm(props: Props) {
     // The days are checked by the panel (anything outside 1..365 is the default), not by the browser.
     <form className="n-card-flat qv-plan-form" onSubmit={submit} noValidate>
       <VoiceField
-        className="n-input"
+        as="input"
         aria-label="Objetivo"
         placeholder="Objetivo (ex: Estudar Python diariamente)"
         value={props.goal}
@@ -27,7 +27,7 @@ export function PlanForm(props: Props) {
       />
       <VoiceField
         as="textarea"
-        className="n-input qv-plan-context"
+        className="qv-plan-context"
         aria-label="Contexto adicional"
         rows={2}
         placeholder="Contexto adicional (opcional)"

@@ -1,6 +1,6 @@
 import { useEffect, useId, useRef } from 'react';
 import type { RecurringSuggestion } from '../game-types';
-import { VoiceField } from './voice-field';
+import { VoiceField } from '../../core/voice';
 
 interface Props {
   suggestion: RecurringSuggestion;
@@ -42,7 +42,6 @@ export function RefineDialog({ suggestion, feedback, onFeedback, refining, onRef
         <VoiceField
           as="textarea"
           ref={field}
-          className="n-input"
           rows={4}
           aria-label="Feedback"
           placeholder="Ex: duração muito longa, dificuldade muito alta, prefiro exercícios práticos..."
