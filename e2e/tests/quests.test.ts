@@ -76,6 +76,7 @@ test.describe('Metas', () => {
     await page.getByRole('button', { name: 'Nova' }).click();
     await page.getByPlaceholder('Objetivo (ex: Estudar Python diariamente)').fill('Estudar Python diariamente');
     await page.getByRole('spinbutton', { name: 'Duração em dias' }).fill('60');
+    await page.locator('form.qv-plan-form').screenshot({ path: join(PAGES_DIR, 'metas-plan-form.png') });
     await page.getByRole('button', { name: 'Gerar' }).click();
     await expect(page.getByRole('button', { name: 'Gerar' })).toBeDisabled();
     await expect(page.getByText('SUGESTÕES (3)')).toBeVisible();
@@ -84,6 +85,7 @@ test.describe('Metas', () => {
     const dialog = page.getByRole('dialog');
     await expect(dialog.getByText('[ REFINAR SUGESTÃO ]')).toBeVisible();
     await dialog.getByRole('textbox', { name: 'Feedback' }).fill('duração muito longa');
+    await page.screenshot({ path: join(PAGES_DIR, 'metas-refine.png') });
     await dialog.getByRole('button', { name: 'Refinar' }).click();
     await expect(dialog).toHaveCount(0);
     await proposals.nth(1).getByRole('button', { name: 'Expandir' }).click();
