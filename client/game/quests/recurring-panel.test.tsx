@@ -131,6 +131,33 @@ describe('recurring quests panel', { timeout: 30_000 }, () => {
     );
   });
 
+  it('the refine dialog stays while refining, refines once on a double click and reports a failure', async () => {
+    const api = fakeService([]);
+    render(<RecurringPanel quests={[]} api={api} />);
+    await generateFor('Ler');
+    await screen.findByText('SUGESTÕES (3)');
+    await userEvent.click(within(suggestionCards()[0] as HTMLElement).getByRole('button', { name: 'Dar feedback' }));
+    await userEvent.type(screen.getByRole('textbox', { name: 'Feedback' }), 'difícil');
+
+    const answer = deferred<RecurringSuggestion[]>();
+    vi.mocked(api.refineRecurringQuests).mockReturnValueOnce(answer.promise);
+    const refineButton = screen.getByRole('button', { name: 'Refinar' });
+    act(() => {
+      fireEvent.click(refineButton);
+      fireEvent.click(refineButton);
+    });
+    const backdrop = screen.getByRole('dialog').parentElement as HTMLElement;
+    fireEvent.click(backdrop);
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    await act(async () => answer.reject(new Error('')));
+    expect(api.refineRecurringQuests).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole('alert').textContent).toContain('Falha ao refinar sugestões');
+
+    // Once it stopped, a click outside closes it.
+    fireEvent.click(backdrop);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
   it.each([
     ['blank', '', 90],
     ['zero', '0', 90],
