@@ -26,7 +26,8 @@ export interface GameApi {
   getGameSkills(): Promise<Skill[]>;
   getGameShadows(): Promise<Shadow[]>;
   getGameMissions(): Promise<Mission[]>;
-  getGameQuests(status: string): Promise<GameQuest[]>;
+  /** Without a status, every quest. */
+  getGameQuests(status?: string): Promise<GameQuest[]>;
   getGameExpLog(limit?: number): Promise<ExpLogEntry[]>;
   getRecurringQuests(): Promise<RecurringQuest[]>;
   getActiveHuntCards(): Promise<HuntCardLists>;
@@ -50,7 +51,8 @@ export function createGameApi(api: ApiClient = apiClient): GameApi {
     getGameSkills: () => list<Skill>(`/game/skills/${user()}`),
     getGameShadows: () => list<Shadow>(`/game/shadows/${user()}`),
     getGameMissions: () => list<Mission>(`/game/missions/${user()}`),
-    getGameQuests: (status) => list<GameQuest>(`/game/quests/${user()}?status=${encodeURIComponent(status)}`),
+    getGameQuests: (status) =>
+      list<GameQuest>(`/game/quests/${user()}${status ? `?status=${encodeURIComponent(status)}` : ''}`),
     getGameExpLog: (limit = EXP_LOG_LIMIT) => list<ExpLogEntry>(`/game/exp/${user()}?limit=${limit}`),
     getRecurringQuests: () => list<RecurringQuest>(`/game/recurring/${user()}`),
     getActiveHuntCards: () =>

@@ -64,6 +64,7 @@ export interface GameQuest {
   id?: string | number;
   quest_type?: string | null;
   title?: string | null;
+  description?: string | null;
   objective?: string | null;
   deadline?: string | null;
   expired?: boolean | null;
@@ -71,14 +72,46 @@ export interface GameQuest {
   progress_current?: number | null;
   progress_total?: number | null;
   reward_exp?: number | null;
-  penalty?: { exp?: number | null } | null;
+  /** Extra rewards, name → value. */
+  reward_extra?: Record<string, unknown> | null;
+  /** Penalties, name → value; `exp` is the points lost on failure. */
+  penalty?: ({ exp?: number | null } & Record<string, unknown>) | null;
   status?: string | null;
+  completed_at?: string | null;
 }
 
+/** A goal that puts a card on the board on a schedule, for a number of days. */
 export interface RecurringQuest {
   id?: string | number;
   title?: string | null;
+  description?: string | null;
+  /** ACTIVE, COMPLETED, PAUSED, EXPIRED, CANCELLED, ABANDONED. */
   status?: string | null;
+  /** DAILY, WEEKDAY, WEEKLY, BIWEEKLY, CUSTOM or another code. */
+  recurrence?: string | null;
+  objective_per_day?: string | null;
+  card_difficulty?: number | string | null;
+  card_name_template?: string | null;
+  card_labels?: string | null;
+  start_date?: string | null;
+  end_date?: string | null;
+  progress_current?: number | null;
+  progress_total?: number | null;
+}
+
+/**
+ * A recurring quest the service proposes for a goal. Members the client does
+ * not read are kept: approving posts the suggestion back unchanged.
+ */
+export interface RecurringSuggestion extends Record<string, unknown> {
+  title?: string | null;
+  description?: string | null;
+  recurrence?: string | null;
+  objective_per_day?: string | null;
+  card_difficulty?: number | string | null;
+  card_name_template?: string | null;
+  card_labels?: string | null;
+  duration_days?: number | null;
 }
 
 export interface Shadow {

@@ -10,6 +10,7 @@ import { adminRoutes } from './routes/admin.ts';
 import { authRoutes } from './routes/auth.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
+import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
@@ -25,6 +26,8 @@ export interface AppOptions {
   logger?: boolean;
   /** How often each events stream says it is alive. */
   heartbeatMs?: number;
+  /** How long proposing recurring quests takes (default one second); tests make it short. */
+  planningDelayMs?: number;
 }
 
 declare module 'fastify' {
@@ -89,6 +92,12 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(recurringStatusRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(recurringRoutes, {
+    prefix: `${API_PREFIX}/recurring`,
+    store,
+    planningDelayMs: options.planningDelayMs ?? DEFAULT_PLANNING_DELAY_MS,
+  });
   await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
 
   return app;

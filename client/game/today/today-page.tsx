@@ -3,6 +3,7 @@ import { PageHeader } from '../../core/shell';
 import { ErrorPanel, LoadingPanel, StaleBanner, Toast, useToast } from '../../core/services';
 import { useFocusPicker } from '../hunts';
 import { DailyBanner, PenaltiesBlock, ProfileCard } from '../profile';
+import { QuestLog } from '../quests';
 import { assembleFeed } from './activity-feed';
 import { ActivityCard } from './activity-card';
 import { AutomationsCard } from './automations-card';
@@ -90,6 +91,8 @@ export function TodayPage() {
               onManage={showAutomations}
             />
           </div>
+        ) : tab === 'quests' ? (
+          <QuestLog />
         ) : (
           <p className="n-card-flat qv-today-pending" role="status">
             {TAB_PENDING}

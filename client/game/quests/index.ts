@@ -1,0 +1,2 @@
+// The quest log of "Hoje" and its recurring quests panel.
+export { QuestLog, type QuestLogProps } from './quest-log';

@@ -1,0 +1,112 @@
+import { Check, ChevronDown, ChevronUp, Pause, Play, Trash2 } from 'lucide-react';
+import type { ReactNode } from 'react';
+import type { RecurringQuest } from '../game-types';
+import {
+  recurrenceLabel,
+  recurringProgress,
+  shownStatus,
+  statusChip,
+  templateText,
+  type RecurringStatus,
+} from './quest-figures';
+
+interface Props {
+  quest: RecurringQuest;
+  expanded: boolean;
+  onToggle: () => void;
+  /** A change of this quest runs. */
+  busy: boolean;
+  onStatus: (status: RecurringStatus) => void;
+  onDelete: () => void;
+}
+
+function Action(props: { label: string; tone: string; disabled: boolean; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      className={`qv-tint-button qv-tint-${props.tone}`}
+      title={props.label}
+      disabled={props.disabled}
+      onClick={props.onClick}
+    >
+      {props.children}
+      <span>{props.label}</span>
+    </button>
+  );
+}
+
+/** One recurring quest: its state, schedule and progress, and the user's commands. */
+export function RecurringCard({ quest, expanded, onToggle, busy, onStatus, onDelete }: Props) {
+  const chip = statusChip(quest.status);
+  const progress = recurringProgress(quest);
+  const status = shownStatus(quest.status);
+  return (
+    <article className="n-card-flat qv-rcard">
+      <div className="qv-rcard-head">
+        <button
+          type="button"
+          className="qv-icon-button"
+          aria-label={expanded ? 'Recolher' : 'Expandir'}
+          aria-expanded={expanded}
+          onClick={onToggle}
+        >
+          {expanded ? <ChevronUp aria-hidden="true" size={16} /> : <ChevronDown aria-hidden="true" size={16} />}
+        </button>
+        <h4 className="qv-rcard-title">{quest.title}</h4>
+        <span className={`n-chip n-chip-${chip.tone}`}>{chip.label}</span>
+        <span className="n-chip">{recurrenceLabel(quest.recurrence)}</span>
+      </div>
+      {quest.description ? (
+        <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{quest.description}</p>
+      ) : null}
+      {expanded ? (
+        <dl className="qv-rcard-details">
+          <div>
+            <dt>Objetivo/dia</dt>
+            <dd>{quest.objective_per_day || '·'}</dd>
+          </div>
+          <div>
+            <dt>Template</dt>
+            <dd>{templateText(quest.card_difficulty, quest.card_name_template)}</dd>
+          </div>
+          <div>
+            <dt>Labels</dt>
+            <dd>{quest.card_labels || '·'}</dd>
+          </div>
+          <div>
+            <dt>Período</dt>
+            <dd>{`${quest.start_date ?? ''} → ${quest.end_date ?? ''}`}</dd>
+          </div>
+        </dl>
+      ) : null}
+      <div className="qv-rcard-progress">
+        <p>
+          <span className="qv-rcard-label">Progresso</span> {progress.text}
+        </p>
+        <div className="n-bar" role="img" aria-label={`Progresso ${progress.percent}%`}>
+          <span style={{ width: `${Math.min(100, progress.percent)}%` }} />
+        </div>
+      </div>
+      <div className="qv-rcard-actions">
+        {status === 'ACTIVE' ? (
+          <>
+            <Action label="Pausar" tone="info" disabled={busy} onClick={() => onStatus('PAUSED')}>
+              <Pause aria-hidden="true" size={14} />
+            </Action>
+            <Action label="Concluir" tone="gold" disabled={busy} onClick={() => onStatus('COMPLETED')}>
+              <Check aria-hidden="true" size={14} />
+            </Action>
+          </>
+        ) : null}
+        {status === 'PAUSED' ? (
+          <Action label="Retomar" tone="ok" disabled={busy} onClick={() => onStatus('ACTIVE')}>
+            <Play aria-hidden="true" size={14} />
+          </Action>
+        ) : null}
+        <Action label="Deletar" tone="bad" disabled={busy} onClick={onDelete}>
+          <Trash2 aria-hidden="true" size={14} />
+        </Action>
+      </div>
+    </article>
+  );
+}

@@ -1,0 +1,73 @@
+import { ChevronDown, ChevronUp, Sparkles } from 'lucide-react';
+import type { RecurringSuggestion } from '../game-types';
+import { recurrenceLabel, templateText } from './quest-figures';
+
+interface Props {
+  suggestion: RecurringSuggestion;
+  expanded: boolean;
+  onToggle: () => void;
+  /** Some approval runs: every suggestion's buttons wait for it. */
+  locked: boolean;
+  /** This suggestion is the one being approved. */
+  approving: boolean;
+  onFeedback: () => void;
+  onApprove: () => void;
+  onDiscard: () => void;
+}
+
+/** A proposed recurring quest, with what the user can do with it. */
+export function SuggestionCard({ suggestion, expanded, onToggle, locked, approving, ...actions }: Props) {
+  return (
+    <article className="n-card-flat qv-suggestion">
+      <div className="qv-rcard-head">
+        <Sparkles aria-hidden="true" size={16} className="qv-suggestion-icon" />
+        <h4 className="qv-rcard-title">{suggestion.title}</h4>
+        <span className="n-chip">{recurrenceLabel(suggestion.recurrence)}</span>
+        <button
+          type="button"
+          className="qv-icon-button"
+          aria-label={expanded ? 'Recolher' : 'Expandir'}
+          aria-expanded={expanded}
+          onClick={onToggle}
+        >
+          {expanded ? <ChevronUp aria-hidden="true" size={16} /> : <ChevronDown aria-hidden="true" size={16} />}
+        </button>
+      </div>
+      {suggestion.description ? (
+        <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{suggestion.description}</p>
+      ) : null}
+      {expanded ? (
+        <dl className="qv-rcard-details">
+          <div>
+            <dt>Objetivo/dia</dt>
+            <dd>{suggestion.objective_per_day}</dd>
+          </div>
+          <div>
+            <dt>Template</dt>
+            <dd>{templateText(suggestion.card_difficulty, suggestion.card_name_template)}</dd>
+          </div>
+          <div>
+            <dt>Labels</dt>
+            <dd>{suggestion.card_labels || '·'}</dd>
+          </div>
+          <div>
+            <dt>Duração</dt>
+            <dd>{`${suggestion.duration_days ?? ''} dias`}</dd>
+          </div>
+        </dl>
+      ) : null}
+      <div className="qv-suggestion-actions">
+        <button type="button" className="n-btn n-btn-ghost" disabled={locked} onClick={actions.onFeedback}>
+          Dar feedback
+        </button>
+        <button type="button" className="n-btn n-btn-primary" disabled={locked} onClick={actions.onApprove}>
+          {approving ? <span className="n-spinner qv-spinner-small" aria-hidden="true" /> : null}
+          Aprovar e criar
+        </button>
+        <button type="button" className="n-btn n-btn-ghost" disabled={locked} onClick={actions.onDiscard}>
+          Descartar
+        </button>
+      </div>
+    </article>
+  );
+}
