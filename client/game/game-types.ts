@@ -78,7 +78,17 @@ export interface GameQuest {
 export interface RecurringQuest {
   id?: string | number;
   title?: string | null;
+  description?: string | null;
   status?: string | null;
+  /** DAILY, WEEKDAY, WEEKLY, BIWEEKLY, CUSTOM or another code. */
+  recurrence?: string | null;
+  /** Day markers of a CUSTOM recurrence. */
+  custom_days?: unknown;
+  objective_per_day?: string | null;
+  reward_exp_per_day?: number | null;
+  /** Days done and days planned. */
+  progress_current?: number | null;
+  progress_total?: number | null;
 }
 
 export interface Shadow {
