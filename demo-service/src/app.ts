@@ -11,6 +11,7 @@ import { authRoutes } from './routes/auth.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
 import { syncRoutes } from './routes/sync.ts';
+import { wishRoutes } from './routes/wishes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -86,6 +87,8 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
+  // Under /game/wishes and /wishes both, so mounted at the API root.
+  await app.register(wishRoutes, { prefix: API_PREFIX, store });
 
   return app;
 }
