@@ -19,7 +19,7 @@ const FEATURES = readdirSync(CLIENT, { withFileTypes: true })
   .map((entry) => entry.name);
 
 // The core's own floors, bottom first: a folder imports only from floors below its own.
-const CORE_FLOORS = [['base', 'storage', 'theme'], ['api', 'host'], ['session', 'live'], ['services'], ['shell']];
+const CORE_FLOORS = [['base', 'storage', 'theme'], ['api', 'host'], ['session', 'live'], ['services', 'voice'], ['shell']];
 const CORE_FOLDERS = readdirSync(join(CLIENT, 'core'), { withFileTypes: true })
   .filter((entry) => entry.isDirectory())
   .map((entry) => entry.name);

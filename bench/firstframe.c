@@ -11,7 +11,20 @@
  * first frame. The true moment lies between the start of the last grab that
  * saw no content and the end of the grab that saw it; both are reported.
  *
- * Memory: --settle-ms after the first frame, PSS and RSS are summed over the
+ * Fully drawn: after the first frame the tool keeps grabbing on every damage
+ * and compares each grab with the one before. The screen is fully drawn at
+ * the last change after which it stays unchanged for --quiet-ms; that change
+ * is timed like the first frame (end of the grab that saw it, start of the
+ * last grab that did not) and the settled screen can be saved (--ppm-drawn).
+ * Grabs are compared with the screen as of the last counted change, and a
+ * difference that fits in an --ignore-box square (a text caret, a pulsing
+ * status dot) is not drawing: it neither counts as a change nor breaks the
+ * quiet period. Small changes in different places add up to a larger box.
+ * A screen still changing --drawn-timeout-ms after the first frame is
+ * reported with "settled": false.
+ *
+ * Memory: --settle-ms after the first frame (or once the screen has settled,
+ * when that is later), PSS and RSS are summed over the
  * program and every descendant process (WebKit's web and network processes),
  * and the tree's footprint (distinct pages mapped by any of them) is counted.
  *
@@ -46,7 +59,11 @@ struct options {
   int settle_ms;        /* wait after first frame before reading memory */
   int timeout_ms;       /* give up when nothing was drawn by then */
   int poll_ms;          /* grab period when no damage arrives */
+  int quiet_ms;         /* unchanged this long after a change: fully drawn (0: not tracked) */
+  int ignore_box;       /* changes within an N x N box are not drawing (caret, pulsing dot) */
+  int drawn_timeout_ms; /* give up waiting for the screen to settle (after the first frame) */
   const char *ppm;      /* write the detecting grab here (optional) */
+  const char *ppm_drawn; /* write the settled screen here (optional) */
   const char *shot_cmd; /* shell command run right at detection (optional) */
   const char *ppm_before; /* write the last grab without content (optional) */
   int trace;            /* log every grab to stderr */
@@ -63,6 +80,8 @@ static void usage(void) {
   fprintf(stderr,
           "usage: firstframe [--bg RRGGBB] [--tol N] [--min-pixels N] [--min-colours N]\n"
           "                  [--settle-ms N] [--timeout-ms N] [--poll-ms N]\n"
+          "                  [--quiet-ms N] [--ignore-box N] [--drawn-timeout-ms N]\n"
+          "                  [--ppm-drawn FILE]\n"
           "                  [--ppm FILE] [--ppm-before FILE] [--shot-cmd CMD]\n"
           "                  [--trace 1] -- program [args...]\n");
   exit(2);
@@ -76,7 +95,11 @@ static void parse(int argc, char **argv, struct options *o) {
   o->settle_ms = 3000;
   o->timeout_ms = 30000;
   o->poll_ms = 50;
+  o->quiet_ms = 1000;
+  o->ignore_box = 24;
+  o->drawn_timeout_ms = 30000;
   o->ppm = NULL;
+  o->ppm_drawn = NULL;
   o->shot_cmd = NULL;
   o->ppm_before = NULL;
   o->trace = 0;
@@ -97,6 +120,10 @@ static void parse(int argc, char **argv, struct options *o) {
     else if (strcmp(a, "--settle-ms") == 0) o->settle_ms = atoi(v);
     else if (strcmp(a, "--timeout-ms") == 0) o->timeout_ms = atoi(v);
     else if (strcmp(a, "--poll-ms") == 0) o->poll_ms = atoi(v);
+    else if (strcmp(a, "--quiet-ms") == 0) o->quiet_ms = atoi(v);
+    else if (strcmp(a, "--ignore-box") == 0) o->ignore_box = atoi(v);
+    else if (strcmp(a, "--drawn-timeout-ms") == 0) o->drawn_timeout_ms = atoi(v);
+    else if (strcmp(a, "--ppm-drawn") == 0) o->ppm_drawn = v;
     else if (strcmp(a, "--ppm") == 0) o->ppm = v;
     else if (strcmp(a, "--shot-cmd") == 0) o->shot_cmd = v;
     else if (strcmp(a, "--ppm-before") == 0) o->ppm_before = v;
@@ -359,6 +386,68 @@ static void wait_windows_gone(Display *dpy, Window root) {
   fprintf(stderr, "firstframe: a window is still mapped after the program ended\n");
 }
 
+/* Bounding box of the pixels that differ between two grabs of the screen;
+ * box[0..3] = x0, y0, x1, y1 (inclusive). Returns 0 when they are equal. */
+static int changed_box(const XImage *a, const char *b_data, int box[4]) {
+  int found = 0;
+  for (int y = 0; y < a->height; y++) {
+    const unsigned *ra = (const unsigned *)(a->data + (long)y * a->bytes_per_line);
+    const unsigned *rb = (const unsigned *)(b_data + (long)y * a->bytes_per_line);
+    if (memcmp(ra, rb, (size_t)a->width * 4) == 0) continue;
+    int x0 = 0, x1 = a->width - 1;
+    while (((ra[x0] ^ rb[x0]) & 0xffffff) == 0 && x0 < x1) x0++;
+    while (((ra[x1] ^ rb[x1]) & 0xffffff) == 0 && x1 > x0) x1--;
+    if (((ra[x0] ^ rb[x0]) & 0xffffff) == 0) continue; /* only padding bits differ */
+    if (!found) {
+      box[0] = x0, box[1] = y, box[2] = x1, box[3] = y;
+      found = 1;
+    } else {
+      if (x0 < box[0]) box[0] = x0;
+      if (x1 > box[2]) box[2] = x1;
+      box[3] = y;
+    }
+  }
+  return found;
+}
+
+/* ---- watching the screen ---------------------------------------------- */
+
+struct screen {
+  Display *dpy;
+  Window root;
+  XImage *img;
+  Damage damage;
+  int have_damage, dmg_event, poll_ms;
+};
+
+struct grab {
+  double start, end;  /* the grab's request and reply */
+  double damage_read; /* when the damage that woke us was read (-1: none) */
+  int damaged;
+};
+
+/* Waits up to wait_ms for damage, then grabs the whole screen into s->img.
+ * The grab is a round trip: its pixels are those on screen when the server
+ * serves it. */
+static struct grab wait_and_grab(struct screen *s, int wait_ms) {
+  struct grab g = {0, 0, -1, !s->have_damage};
+  struct pollfd pfd = {ConnectionNumber(s->dpy), POLLIN, 0};
+  if (!XPending(s->dpy)) poll(&pfd, 1, wait_ms > 0 ? wait_ms : 0);
+  while (XPending(s->dpy)) {
+    XEvent ev;
+    XNextEvent(s->dpy, &ev);
+    if (s->have_damage && ev.type == s->dmg_event + XDamageNotify) g.damaged = 1;
+  }
+  if (s->have_damage && g.damaged) {
+    g.damage_read = now_ms();
+    XDamageSubtract(s->dpy, s->damage, None, None);
+  }
+  g.start = now_ms();
+  XShmGetImage(s->dpy, s->root, s->img, 0, 0, AllPlanes);
+  g.end = now_ms();
+  return g;
+}
+
 /* ---- main --------------------------------------------------------------- */
 
 static pid_t child = -1;
@@ -464,10 +553,10 @@ int main(int argc, char **argv) {
   before_img.data = NULL;
   if (o.ppm_before) before_img.data = malloc((size_t)img->bytes_per_line * img->height);
 
-  double last_clean = t0, found_at = -1, found_lo = -1, damage_read = -1, found_damage = -1;
+  struct screen scr_state = {dpy, root, img, damage, have_damage, dmg_event, poll_ms};
+  double last_clean = t0, found_at = -1, found_lo = -1, found_damage = -1, found_start = -1;
   long grabs = 0, content = 0;
   int exited = 0, status = 0;
-  struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
   while (found_at < 0) {
     double t = now_ms();
     if (t - t0 > o.timeout_ms) break;
@@ -475,29 +564,19 @@ int main(int argc, char **argv) {
       exited = 1;
       break;
     }
-    if (!XPending(dpy)) poll(&pfd, 1, poll_ms);
-    int damaged = !have_damage;
-    while (XPending(dpy)) {
-      XEvent ev;
-      XNextEvent(dpy, &ev);
-      if (have_damage && ev.type == dmg_event + XDamageNotify) damaged = 1;
-    }
-    if (have_damage && damaged) damage_read = now_ms();
-    if (have_damage && damaged) XDamageSubtract(dpy, damage, None, None);
-    double g0 = now_ms();
-    XShmGetImage(dpy, root, img, 0, 0, AllPlanes); /* round trip: pixels are current */
-    double g1 = now_ms();
+    struct grab g = wait_and_grab(&scr_state, poll_ms);
     grabs++;
     content = count_content(img, &o);
     if (o.trace)
-      fprintf(stderr, "grab %ld at %.1f..%.1f ms damage=%d content=%ld\n", grabs, g0 - t0,
-              g1 - t0, damaged, content);
+      fprintf(stderr, "grab %ld at %.1f..%.1f ms damage=%d content=%ld\n", grabs, g.start - t0,
+              g.end - t0, g.damaged, content);
     if (content >= o.min_pixels) {
-      found_at = g1 - t0;
+      found_at = g.end - t0;
       found_lo = last_clean - t0;
-      if (damaged && have_damage) found_damage = damage_read - t0;
+      found_start = g.start;
+      if (g.damaged && have_damage) found_damage = g.damage_read - t0;
     } else {
-      last_clean = g0;
+      last_clean = g.start;
       if (before_img.data)
         memcpy(before_img.data, img->data, (size_t)img->bytes_per_line * img->height);
     }
@@ -518,20 +597,89 @@ int main(int argc, char **argv) {
     return 1;
   }
   /* CPU spent by the program tree until the first frame: less sensitive to
-   * other load on the machine than the wall-clock time. */
+   * other load on the machine than the wall-clock time. The tree found here
+   * (UI, web and network processes) is the one timed until fully drawn. */
   double frame_cpu_ms;
+  int frame_pids[MAXD];
+  int frame_npids;
   {
-    int pids[MAXD];
     int nprocs = read_procs(procs, MAXP);
-    frame_cpu_ms = cpu_ms(pids, descendants(child, pids, MAXD, procs, nprocs));
+    frame_npids = descendants(child, frame_pids, MAXD, procs, nprocs);
+    frame_cpu_ms = cpu_ms(frame_pids, frame_npids);
   }
   if (o.shot_cmd && system(o.shot_cmd) != 0)
     fprintf(stderr, "firstframe: shot command failed\n");
   if (o.ppm) write_ppm(o.ppm, img);
   if (o.ppm_before) write_ppm(o.ppm_before, &before_img);
 
+  /* Fully drawn: follow the screen until it stays unchanged for quiet_ms.
+   * `shown` holds the screen as of the last counted change; a grab that
+   * differs from it beyond the ignored box is a change, timed by the end of
+   * that grab (and, as a lower bound, the start of the grab before it, which
+   * did not show it yet). */
+  double drawn_at = -1, drawn_lo = -1, drawn_cpu_ms = -1;
+  long drawn_changes = 0, drawn_content = -1, ignored = 0;
+  int last_box[4] = {0, 0, -1, -1}; /* where the last change was, for the report */
+  int settled = 0;
+  if (o.quiet_ms > 0) {
+    const size_t bytes = (size_t)img->bytes_per_line * img->height;
+    XImage shown = *img;
+    shown.data = malloc(bytes);
+    memcpy(shown.data, img->data, bytes);
+    double change_end = found_at + t0, change_start = found_lo + t0, prev_start = found_start;
+    drawn_cpu_ms = frame_cpu_ms;
+    for (;;) {
+      /* Settled once a grab started quiet_ms after the change still shows it. */
+      if (prev_start - change_end >= o.quiet_ms) {
+        settled = 1;
+        break;
+      }
+      double t = now_ms();
+      if (t - t0 - found_at > o.drawn_timeout_ms) break;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        fprintf(stderr, "firstframe: program exited (status %d) before the screen settled\n",
+                status);
+        if (o.ppm_drawn) write_ppm(o.ppm_drawn, img);
+        return 1;
+      }
+      int wait = (int)(o.quiet_ms - (t - change_end)) + 1;
+      struct grab g = wait_and_grab(&scr_state, wait < poll_ms ? wait : poll_ms);
+      grabs++;
+      int box[4];
+      int changed = changed_box(img, shown.data, box);
+      int small = changed && box[2] - box[0] < o.ignore_box && box[3] - box[1] < o.ignore_box;
+      if (o.trace && changed)
+        fprintf(stderr, "grab %ld at %.1f..%.1f ms damage=%d changed %dx%d+%d+%d%s\n", grabs,
+                g.start - t0, g.end - t0, g.damaged, box[2] - box[0] + 1, box[3] - box[1] + 1,
+                box[0], box[1], small ? " (ignored)" : "");
+      else if (o.trace)
+        fprintf(stderr, "grab %ld at %.1f..%.1f ms damage=%d unchanged\n", grabs, g.start - t0,
+                g.end - t0, g.damaged);
+      if (small) ignored++;
+      if (changed && !small) {
+        memcpy(last_box, box, sizeof box);
+        memcpy(shown.data, img->data, bytes);
+        change_end = g.end;
+        change_start = prev_start;
+        drawn_changes++;
+        drawn_cpu_ms = cpu_ms(frame_pids, frame_npids);
+      }
+      prev_start = g.start;
+    }
+    if (settled) {
+      drawn_at = change_end - t0;
+      drawn_lo = change_start - t0;
+    } else {
+      fprintf(stderr, "firstframe: the screen was still changing %d ms after the first frame\n",
+              o.drawn_timeout_ms);
+    }
+    drawn_content = count_content(&shown, &o);
+    if (o.ppm_drawn) write_ppm(o.ppm_drawn, &shown);
+    free(shown.data);
+  }
+
   /* Let start-up settle, but notice a crash meanwhile. */
-  double settle_end = now_ms() + o.settle_ms;
+  double settle_end = t0 + found_at + o.settle_ms;
   while (now_ms() < settle_end) {
     if (waitpid(child, &status, WNOHANG) == child) {
       fprintf(stderr, "firstframe: program exited (status %d) while settling\n", status);
@@ -546,10 +694,17 @@ int main(int argc, char **argv) {
   long pss_total = 0, rss_total = 0;
 
   printf("{\"first_frame_ms\":%.1f,\"first_frame_lower_ms\":%.1f,\"damage_read_ms\":%.1f,"
-         "\"first_frame_cpu_ms\":%.0f,\"content_pixels\":%ld,\"grabs\":%ld,\"damage\":%s,"
-         "\"processes\":[",
-         found_at, found_lo, found_damage, frame_cpu_ms, content, grabs,
-         have_damage ? "true" : "false");
+         "\"first_frame_cpu_ms\":%.0f,\"content_pixels\":%ld,",
+         found_at, found_lo, found_damage, frame_cpu_ms, content);
+  if (o.quiet_ms > 0)
+    printf("\"quiet_ms\":%d,\"settled\":%s,\"fully_drawn_ms\":%.1f,\"fully_drawn_lower_ms\":%.1f,"
+           "\"fully_drawn_cpu_ms\":%.0f,\"changes_after_first_frame\":%ld,"
+           "\"drawn_content_pixels\":%ld,\"last_change\":\"%dx%d+%d+%d\","
+           "\"ignored_small_changes\":%ld,\"ignore_box\":%d,",
+           o.quiet_ms, settled ? "true" : "false", drawn_at, drawn_lo, drawn_cpu_ms, drawn_changes,
+           drawn_content, last_box[2] - last_box[0] + 1, last_box[3] - last_box[1] + 1, last_box[0],
+           last_box[1], ignored, o.ignore_box);
+  printf("\"grabs\":%ld,\"damage\":%s,\"processes\":[", grabs, have_damage ? "true" : "false");
   for (int i = 0; i < npids; i++) {
     long pss = rollup_field(pids[i], "Pss"), rss = rollup_field(pids[i], "Rss");
     if (pss > 0) pss_total += pss;

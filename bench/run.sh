@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Entry point of `make bench`: sizes, then start-up time and memory against the
-# bare WebKitGTK window, then the CPU used at rest beside that window. Ends non-zero when a ratio is over its budget
-# (BENCH_CHECK=0 reports without failing). Runs: BENCH_RUNS (default 7).
+# Entry point of `make bench`: sizes, then start-up (first frame, fully drawn,
+# signed out and signed in) and memory against the bare WebKitGTK window, then
+# the CPU used at rest beside that window. Ends non-zero when a ratio is over
+# its budget (BENCH_CHECK=0 reports without failing). Runs: BENCH_RUNS (default 7).
 #
 #   bench/run.sh [BUILD_DIR]
 set -euo pipefail

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Medians and app/baseline ratios from startup.sh's per-run records.
 
+Programs: "baseline" (the bare window), "app" (signed out) and, when
+measured, "signed-in" (reported, no budget).
+
 usage: summarize.py RUNS.jsonl OUT.json [--load BEFORE AFTER] [--check]
 
 Run 0 of each program is the warm-up and is left out. With --check the exit
@@ -11,17 +14,34 @@ import os
 import statistics
 import sys
 
-# Budgets: the app may take this many times the bare window's figure.
-BUDGETS = {"first_frame_ms": 1.25, "footprint_kb": 1.3}
-METRICS = ["first_frame_ms", "first_frame_cpu_ms", "footprint_kb", "pss_kb", "rss_kb"]
+# Ratios reported, each the median of an app figure over the median of a bare
+# window figure; BUDGETS names those held against a budget (the app may take
+# this many times the bare window's figure). "fully_drawn_vs_first_frame" is
+# the sign-in page fully drawn (app) over the bare window's *first frame*,
+# not over its fully-drawn time.
+RATIOS = {
+    "first_frame_ms": (("app", "first_frame_ms"), ("baseline", "first_frame_ms")),
+    "fully_drawn_ms": (("app", "fully_drawn_ms"), ("baseline", "fully_drawn_ms")),
+    "fully_drawn_vs_first_frame": (("app", "fully_drawn_ms"), ("baseline", "first_frame_ms")),
+    "first_frame_cpu_ms": (("app", "first_frame_cpu_ms"), ("baseline", "first_frame_cpu_ms")),
+    "fully_drawn_cpu_ms": (("app", "fully_drawn_cpu_ms"), ("baseline", "fully_drawn_cpu_ms")),
+    "footprint_kb": (("app", "footprint_kb"), ("baseline", "footprint_kb")),
+    "pss_kb": (("app", "pss_kb"), ("baseline", "pss_kb")),
+    "rss_kb": (("app", "rss_kb"), ("baseline", "rss_kb")),
+}
+BUDGETS = {"first_frame_ms": 1.25, "fully_drawn_vs_first_frame": 1.35, "footprint_kb": 1.3}
+METRICS = ["first_frame_ms", "first_frame_cpu_ms", "fully_drawn_ms", "fully_drawn_cpu_ms",
+           "footprint_kb", "pss_kb", "rss_kb"]
+PROGRAMS = ["baseline", "app", "signed-in"]
 
 
 def summarize(records):
-    metrics, budgets = list(METRICS), dict(BUDGETS)
+    metrics, budgets, ratios = list(METRICS), dict(BUDGETS), dict(RATIOS)
     if any(r["footprint_kb"] < 0 for r in records):
         # Page frame numbers were not readable (not root): PSS is the next
         # best figure, though unrelated processes sharing libraries lower it.
         metrics.remove("footprint_kb")
+        del ratios["footprint_kb"]
         budgets["pss_kb"] = budgets.pop("footprint_kb")
     by_program = {}
     for r in records:
@@ -45,6 +65,9 @@ def summarize(records):
         # Widest gap between the last grab without content and the detecting grab.
         out[p]["detection_bracket_ms_max"] = max(
             r["first_frame_ms"] - r["first_frame_lower_ms"] for r in rs)
+        # The same for the last change before the screen settled.
+        out[p]["fully_drawn_bracket_ms_max"] = max(
+            r["fully_drawn_ms"] - r["fully_drawn_lower_ms"] for r in rs)
         # From reading the damage event that led to the detecting grab to the
         # end of that grab: how far the reported time trails the drawing.
         lags = [r["first_frame_ms"] - r["damage_read_ms"] for r in rs if r["damage_read_ms"] >= 0]
@@ -56,7 +79,8 @@ def summarize(records):
                 per_comm.setdefault(proc["comm"], []).append(proc["rss_kb"])
         out[p]["rss_kb_by_process"] = {c: statistics.median(v) for c, v in per_comm.items()}
     out["ratios"] = {
-        m: out["app"][m]["median"] / out["baseline"][m]["median"] for m in metrics
+        name: out[a][am]["median"] / out[b][bm]["median"]
+        for name, ((a, am), (b, bm)) in ratios.items()
     }
     out["budgets"] = budgets
     out["within_budget"] = {m: out["ratios"][m] <= b for m, b in budgets.items()}
@@ -67,22 +91,32 @@ def table(s):
     rows = [
         ("first frame (ms)", "first_frame_ms", 1),
         ("  CPU until then (ms)", "first_frame_cpu_ms", 1),
+        ("fully drawn (ms)", "fully_drawn_ms", 1),
+        ("  CPU until then (ms)", "fully_drawn_cpu_ms", 1),
         ("footprint (MiB)", "footprint_kb", 1024),
         ("PSS (MiB)", "pss_kb", 1024),
         ("RSS (MiB)", "rss_kb", 1024),
     ]
-    lines = [f"{'median of ' + str(s['runs']['app']) + ' runs':<22}{'baseline':>10}{'app':>10}"
-             f"{'ratio':>8}{'budget':>8}"]
-    for name, key, div in rows:
-        if key not in s["ratios"]:
-            continue
+    programs = [p for p in PROGRAMS if p in s["runs"]]
+    runs = ", ".join(f"{s['runs'][p]}" for p in programs)
+    lines = [f"{'median (' + runs + ' runs)':<24}" + "".join(f"{p:>11}" for p in programs)
+             + f"{'app/base':>10}{'budget':>8}"]
+
+    def verdict(key):
         budget = s["budgets"].get(key)
-        verdict = ""
-        if budget is not None:
-            verdict = f"{budget:>7.2f}x" + ("" if s["within_budget"][key] else "  OVER")
-        lines.append(
-            f"{name:<22}{s['baseline'][key]['median'] / div:>10.1f}"
-            f"{s['app'][key]['median'] / div:>10.1f}{s['ratios'][key]:>7.2f}x{verdict}")
+        if budget is None:
+            return ""
+        return f"{budget:>7.2f}x" + ("" if s["within_budget"][key] else "  OVER")
+
+    for name, key, div in rows:
+        if key not in s["app"]:
+            continue
+        cells = "".join(f"{s[p][key]['median'] / div:>11.1f}" for p in programs)
+        ratio = f"{s['ratios'][key]:>9.2f}x" if key in s["ratios"] else " " * 10
+        lines.append(f"{name:<24}{cells}{ratio}{verdict(key)}")
+    key = "fully_drawn_vs_first_frame"
+    lines.append(f"{'sign-in page fully drawn (app) / first frame (baseline)':<{24 + 11 * len(programs)}}"
+                 f"{s['ratios'][key]:>9.2f}x{verdict(key)}")
     return "\n".join(lines)
 
 

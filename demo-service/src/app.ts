@@ -11,10 +11,12 @@ import { authRoutes } from './routes/auth.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
 import { syncRoutes } from './routes/sync.ts';
+import { voiceRoutes } from './routes/voice.ts';
 import { wishRoutes } from './routes/wishes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
+import { VoiceAnswers } from './voice-answers.ts';
 
 export const API_PREFIX = '/api/v1';
 
@@ -53,6 +55,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   const store = new Store(now);
   const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
+  const voiceAnswers = new VoiceAnswers();
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -75,7 +78,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock });
+    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock, voiceAnswers });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -87,6 +90,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
 

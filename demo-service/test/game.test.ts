@@ -64,7 +64,7 @@ describe('game reads belong to the signed-in user', () => {
       const other = await get(app, path('u-someone-else'));
       assert.equal(other.statusCode, 403);
       assert.equal(typeof other.json().detail, 'string');
-      assert.ok(other.json().detail.length > 0);
+      assert.match(other.json().detail, /\S/);
 
       const anonymous = await app.inject({ method: 'GET', url: `${GAME}${path(DEMO_ACCOUNT.user_id)}` });
       assert.equal(anonymous.statusCode, 401);
@@ -109,9 +109,9 @@ describe('distributing attribute points', () => {
         assert.equal(typeof detail, 'string');
         assert.match(detail as string, /3/, 'the text says how many points are available');
       } else {
-        assert.ok(Array.isArray(detail) && detail.length > 0);
+        assert.ok(Array.isArray(detail) && detail.length > 0, 'a detail list of problems');
         for (const item of detail as Array<{ loc: unknown; msg: unknown }>) {
-          assert.ok(Array.isArray(item.loc));
+          assert.ok(Array.isArray(item.loc), 'each problem names where it is');
           assert.equal(typeof item.msg, 'string');
         }
       }
@@ -230,9 +230,11 @@ describe('active hunt cards from the board', () => {
     const demo = (await get(app, '/pomodoro/active-cards')).json() as ReturnType<typeof activeHuntCards>;
     const resumo = demo.doing.find((card) => card.id === 'card-resumo');
     assert.equal(resumo?.name, '(5) Escrever o resumo do artigo');
-    assert.ok(Date.parse(resumo.due!) < app.clock.now().getTime());
-    assert.ok(demo.to_do.length > 0);
-    assert.ok([...demo.to_do, ...demo.doing].every((card) => card.list_name !== 'Done'));
+    assert.ok(Date.parse(resumo.due!) < app.clock.now().getTime(), 'the card is overdue');
+    assert.deepEqual(
+      new Set([...demo.to_do, ...demo.doing].map((card) => card.list_name)),
+      new Set(['To Do', 'Doing']),
+    );
 
     await app.inject({
       method: 'POST',
@@ -305,7 +307,7 @@ describe('points log', () => {
     for (const limit of ['dez', '2.5']) {
       const res = await get(app, `/exp/${DEMO_ACCOUNT.user_id}?limit=${limit}`);
       assert.equal(res.statusCode, 422, limit);
-      assert.ok(Array.isArray(res.json().detail));
+      assert.ok(Array.isArray(res.json().detail), `a detail list for ${limit}`);
     }
   });
 });
@@ -316,7 +318,7 @@ describe('daily activity by date', () => {
       const app = await demoApp();
       const res = await get(app, `/daily/${DEMO_ACCOUNT.user_id}/${encodeURIComponent(date)}`);
       assert.equal(res.statusCode, 422);
-      assert.ok(Array.isArray(res.json().detail));
+      assert.ok(Array.isArray(res.json().detail), 'a detail list');
     });
   }
 
@@ -325,7 +327,7 @@ describe('daily activity by date', () => {
     const day = (offset: number) => calendarDate(new Date(app.clock.now().getTime() + offset * DAY_MS));
     const yesterday = (await get(app, `/daily/${DEMO_ACCOUNT.user_id}/${day(-1)}`)).json();
     assert.equal(yesterday.target_met, true);
-    assert.ok(yesterday.cards_completed > 0);
+    assert.ok(yesterday.cards_completed > 0, 'a met day completed cards');
     for (const quiet of [day(0), '2001-01-01']) {
       assert.deepEqual((await get(app, `/daily/${DEMO_ACCOUNT.user_id}/${quiet}`)).json(), {
         target_met: false,
@@ -340,10 +342,10 @@ describe('quests', () => {
     const app = await demoApp();
     const all = (await get(app, `/quests/${DEMO_ACCOUNT.user_id}`)).json() as GameQuest[];
     const active = (await get(app, `/quests/${DEMO_ACCOUNT.user_id}?status=ACTIVE`)).json() as GameQuest[];
-    assert.ok(active.length > 0 && active.length < all.length);
-    assert.ok(active.every((quest) => quest.status === 'ACTIVE'));
+    assert.ok(active.length > 0 && active.length < all.length, 'the filter keeps some quests and drops others');
+    assert.deepEqual([...new Set(active.map((quest) => quest.status))], ['ACTIVE']);
     const completed = (await get(app, `/quests/${DEMO_ACCOUNT.user_id}?status=COMPLETED`)).json() as GameQuest[];
-    assert.ok(completed.length > 0 && completed.every((quest) => quest.status === 'COMPLETED'));
+    assert.deepEqual([...new Set(completed.map((quest) => quest.status))], ['COMPLETED']);
 
     const lateness = (quests: GameQuest[]) =>
       Object.fromEntries(quests.map((quest) => [quest.id, [quest.expired, quest.days_overdue]]));
@@ -357,7 +359,11 @@ describe('quests', () => {
     assert.deepEqual(later['qst-diaria'], [true, 1]);
     // A closed quest is never late, whatever its deadline.
     const failed = (await get(app, `/quests/${DEMO_ACCOUNT.user_id}?status=FAILED`)).json() as GameQuest[];
-    assert.ok(failed.length > 0 && failed.every((quest) => !quest.expired && quest.days_overdue === 0));
+    assert.ok(failed.length > 0, 'the demo has a failed quest');
+    assert.deepEqual(
+      failed.map((quest) => [quest.expired, quest.days_overdue]),
+      failed.map(() => [false, 0]),
+    );
   });
 });
 
@@ -368,7 +374,8 @@ describe('the demo player', () => {
     const now = app.clock.now().getTime();
 
     const profile = await profileOf(app);
-    assert.ok(profile.unspent_points > 0 && profile.debuffs.length > 0);
+    assert.ok(profile.unspent_points > 0, 'points to distribute');
+    assert.ok(profile.debuffs.length > 0, 'a debuff');
     const penalties = await read<Array<{ expires_at: string }>>('penalties');
     const expiresIn = Date.parse(penalties[0]!.expires_at) - now;
     assert.ok(expiresIn > 0 && expiresIn < DAY_MS, 'the penalty ends within the day');
@@ -377,7 +384,10 @@ describe('the demo player', () => {
     const missions = await read<Mission[]>('missions');
     const running = missions.filter((mission) => mission.status === 'RUNNING');
     const shadowIds = new Set(shadows.map((shadow) => shadow.id));
-    assert.ok(missions.every((mission) => shadowIds.has(mission.shadow_id)));
+    assert.deepEqual(
+      missions.filter((mission) => !shadowIds.has(mission.shadow_id)),
+      [],
+    );
     const stateOf = (shadow: Shadow) => {
       const mission = running.filter((candidate) => candidate.shadow_id === shadow.id).at(-1);
       if (!mission) return 'IDLE';
@@ -386,7 +396,10 @@ describe('the demo player', () => {
     assert.deepEqual(new Set(shadows.map(stateOf)), new Set(['IDLE', 'MISSION', 'READY']));
 
     const active = await read<GameQuest[]>('quests');
-    assert.ok(active.every((quest) => quest.quest_type !== 'EMERGENCY'));
+    assert.deepEqual(
+      active.filter((quest) => quest.quest_type === 'EMERGENCY'),
+      [],
+    );
   });
 
   it('is nothing yet for a new sign-up: level 1 and every record empty', async () => {
@@ -410,6 +423,9 @@ describe('the demo player', () => {
       cards_completed: 0,
     });
     const data = (await app.inject({ method: 'GET', url: `/__test/accounts/${user}/data` })).json() as AccountData;
-    assert.ok(data.board.columns.every((column) => column.cards.length === 0));
+    assert.deepEqual(
+      data.board.columns.map((column) => column.cards.length),
+      [0, 0, 0],
+    );
   });
 });

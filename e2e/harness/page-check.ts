@@ -46,6 +46,8 @@ const BLOCKING_IMPACTS = new Set(['serious', 'critical']);
  */
 export async function checkPage(app: AppPage, name: string, options: PageCheckOptions = {}): Promise<void> {
   const { page, trouble } = app;
+  // Two axe runs and the hit tests take a while on a busy machine: the check brings its own time.
+  test.info().setTimeout(test.info().timeout + 120_000);
   mkdirSync(PAGES_DIR, { recursive: true });
   const failures: string[] = [];
   const findings: Record<string, AxeFinding[]> = {};

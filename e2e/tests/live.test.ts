@@ -130,8 +130,12 @@ test.describe('events stream indicator', () => {
   }) => {
     const { page } = await openApp({ viewport: WIDE, initScript: RECORDER });
     await expectLabel(page, 'AO VIVO');
+    const shownBefore = (await labels(page)).length;
     await service.streamStatus('degraded');
-    await expectLabel(page, 'RECONECTANDO', 2_000);
+    // Read from the recorded labels: a heartbeat's "live" may follow the degraded notice at once.
+    await expect
+      .poll(async () => (await labels(page)).slice(shownBefore).map((seen) => seen.label), { timeout: 2_000 })
+      .toContain('RECONECTANDO');
     await service.streamStatus('live');
     await expectLabel(page, 'AO VIVO', 2_000);
     expect((await service.streams()).opened, 'the connection itself stayed').toBe(1);

@@ -1,10 +1,19 @@
-// The rich reply renderer on its fixture page: every block kind drawn, links
-// leaving through the host, a quiz answered once, and the page check.
+// The rich reply renderer on its fixture pages: every block kind drawn, links
+// leaving through the host, a quiz answered once, and the page check; and a
+// long reply, drawn part by part, that reads, copies, finds and grows like a
+// short one.
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
 import { errorBanner } from '../harness/ui.ts';
 
 const FIXTURE = '/fixtures/rich-reply.html';
+const LONG_FIXTURE = '/fixtures/rich-reply-long.html';
+
+interface LongReplyWindow {
+  richReplyLong: { grow(text: string): void };
+  /** Chromium's find in page, as a script can call it. */
+  find(text: string): boolean;
+}
 
 test.describe('rich reply', () => {
   test('draws every block kind, sends links to the host, keeps a quiz answer and passes the page check', async ({
@@ -85,5 +94,58 @@ test.describe('rich reply', () => {
     await expect(card).toHaveText('respostaOnde a célula produz energia (ATP)');
 
     await checkPage(app, 'rich-reply');
+  });
+
+  test('draws a long reply whole, lets its text be copied and found, and keeps a quiz answer as it grows', async ({
+    openApp,
+  }) => {
+    // The page check's accessibility scan reads every element of the reply, twice; slow on a busy machine.
+    test.setTimeout(240_000);
+    const app = await openApp({ path: LONG_FIXTURE, host: { session: null } });
+    const { page, context } = app;
+    const reply = page.locator('.qv-reply');
+    await expect(reply.getByText('Seção 0-0', { exact: true })).toBeVisible();
+    await expect(reply).not.toHaveAttribute('aria-busy');
+    await expect(reply.locator('.qv-reply-rest')).toHaveCount(0);
+
+    // Text dragged over on screen is copied in reading order.
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const from = (await reply.getByText('Seção 0-0', { exact: true }).boundingBox())!;
+    const to = (await reply.getByText('- lembrete 0-0', { exact: true }).boundingBox())!;
+    await page.mouse.move(from.x + 1, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(to.x + to.width - 1, to.y + to.height / 2, { steps: 8 });
+    await page.mouse.up();
+    await page.keyboard.press('Control+C');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const order = [
+      'Seção 0-0',
+      'código 0-0',
+      '1.200/2.400 · 50%',
+      'Escrever relatório 0-0',
+      'pomodoro 0-0',
+      'lembrete 0-0',
+    ];
+    const places = order.map((text) => copied.indexOf(text));
+    expect(places[0]).toBeGreaterThanOrEqual(0);
+    expect(places).toEqual([...places].sort((a, b) => a - b));
+    expect(copied).not.toContain('Seção 0-1');
+
+    // The browser's find reaches the last line, far below the first screen, and selects it. (It scrolls
+    // by the estimated heights of the parts between, so where the line lands on screen is not checked.)
+    expect(await page.evaluate(() => (window as unknown as LongReplyWindow).find('Fim da resposta longa.'))).toBe(true);
+    expect(await page.evaluate(() => window.getSelection()?.toString())).toBe('Fim da resposta longa.');
+
+    // A quiz answered near the top keeps its answer while the reply grows.
+    const quiz = page.getByRole('region', { name: 'Quiz' }).first();
+    await quiz.getByRole('button', { name: 'b', exact: true }).click();
+    await expect(quiz.getByRole('img', { name: 'Errada' })).toBeVisible();
+    await page.evaluate(() => (window as unknown as LongReplyWindow).richReplyLong.grow('\n- mais uma linha'));
+    await expect(reply.getByText('- mais uma linha', { exact: true })).toBeAttached();
+    await expect(reply).not.toHaveAttribute('aria-busy');
+    await expect(quiz.getByRole('button', { name: /^b/ })).toBeDisabled();
+    await expect(quiz.getByText('1/1 · 0 corretas', { exact: true })).toBeAttached();
+
+    await checkPage(app, 'rich-reply-long');
   });
 });

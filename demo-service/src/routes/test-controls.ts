@@ -5,6 +5,7 @@ import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
 import type { GameRecords } from '../game-records.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
+import type { VoiceAnswer, VoiceAnswers } from '../voice-answers.ts';
 
 export const TEST_PREFIX = '/__test';
 
@@ -13,6 +14,7 @@ export interface TestControlsOptions {
   faults: Faults;
   hub: StreamHub;
   clock: Clock;
+  voiceAnswers: VoiceAnswers;
 }
 
 const userTarget = { user_id: { type: 'string', minLength: 1 } } as const;
@@ -110,13 +112,17 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
 }
 
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
-export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app, { store, faults, hub, clock }) => {
+export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
+  app,
+  { store, faults, hub, clock, voiceAnswers },
+) => {
   app.post('/reset', async (_request, reply) => {
     // The clock first: the seed is stamped with the service's time.
     clock.reset();
     store.reset();
     faults.clear();
     hub.reset();
+    voiceAnswers.reset();
     return reply.code(204).send();
   });
 
@@ -325,6 +331,38 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (app,
     },
     async (request, reply) => {
       faults.addLatency(request.body);
+      return reply.code(204).send();
+    },
+  );
+
+  // The next transcription's answer: a text, or a failure with its status and detail.
+  app.post<{ Body: VoiceAnswer }>(
+    '/voice',
+    {
+      schema: {
+        body: {
+          oneOf: [
+            {
+              type: 'object',
+              additionalProperties: false,
+              required: ['text'],
+              properties: { text: { type: 'string' } },
+            },
+            {
+              type: 'object',
+              additionalProperties: false,
+              required: ['status', 'detail'],
+              properties: {
+                status: { type: 'integer', minimum: 400, maximum: 599 },
+                detail: { type: 'string', minLength: 1 },
+              },
+            },
+          ],
+        },
+      },
+    },
+    async (request, reply) => {
+      voiceAnswers.setNext(request.body);
       return reply.code(204).send();
     },
   );
