@@ -1,6 +1,6 @@
 import { useRef, useState, type FormEvent } from 'react';
+import { VoiceField } from '../../core/voice';
 import { failureText } from './wish-figures';
-import { VoiceField } from './voice-field-stand-in';
 
 export const PLAN_FAILED = 'Falha ao gerar plano';
 
@@ -42,7 +42,7 @@ export function PlanForm({ plan, onPlanned }: Props) {
     <form className="n-card qv-wish-form" onSubmit={(event) => void submit(event)}>
       <div className="qv-wish-form-row">
         <VoiceField
-          className="n-input"
+          as="input"
           aria-label="Novo desejo"
           placeholder="Um desejo… ex: aprender japonês"
           value={text}
