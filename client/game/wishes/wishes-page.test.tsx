@@ -100,6 +100,29 @@ describe('the wish list', () => {
     await answer(script, [{ id: 1, title: 'Meditar', status: 'ACTIVE' }]);
     expect(cardTitles()).toEqual(['Correr']);
   });
+  it('reloads on wish and quest events, not on others', async () => {
+    const { script, streams } = setup();
+    await answer(script, [{ id: 1, title: 'Meditar', status: 'ACTIVE' }]);
+    const lists = () => script.calls.filter((call) => call === 'list').length;
+    const event = (type: string) =>
+      act(async () => {
+        streams.last().fire('message', JSON.stringify({ event_type: type, event: 'X', metadata: {} }));
+        // Live refresh gathers the events of 350 ms into one run.
+        await new Promise((resolve) => setTimeout(resolve, 450));
+      });
+    // The first message also makes the stream live, which reloads once.
+    await event('CARD');
+    await answer(script, [{ id: 1, title: 'Meditar', status: 'ACTIVE' }]);
+    const settled = lists();
+    await event('CARD');
+    expect(lists()).toBe(settled);
+    await event('WISH');
+    expect(lists()).toBe(settled + 1);
+    await answer(script, [{ id: 1, title: 'Meditar', status: 'PAUSED' }]);
+    await event('QUEST');
+    expect(lists()).toBe(settled + 2);
+    await answer(script, []);
+  });
 });
 
 describe('wish commands', () => {
