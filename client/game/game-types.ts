@@ -89,7 +89,10 @@ export interface RecurringQuest {
   status?: string | null;
   /** DAILY, WEEKDAY, WEEKLY, BIWEEKLY, CUSTOM or another code. */
   recurrence?: string | null;
+  /** Day markers of a CUSTOM recurrence. */
+  custom_days?: unknown;
   objective_per_day?: string | null;
+  reward_exp_per_day?: number | null;
   card_difficulty?: number | string | null;
   card_name_template?: string | null;
   card_labels?: string | null;

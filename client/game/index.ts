@@ -23,6 +23,6 @@ export const gamePages: PageEntry[] = [
     },
     icon: Target,
     nav: { group: 'learning', order: 3 },
-    component: lazyPage(() => import('./wishes-page')),
+    component: lazyPage(() => import('./wishes/wishes-page')),
   },
 ];

@@ -13,6 +13,7 @@ import { gameRoutes } from './routes/game.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
+import { wishRoutes } from './routes/wishes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -99,6 +100,8 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     planningDelayMs: options.planningDelayMs ?? DEFAULT_PLANNING_DELAY_MS,
   });
   await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
+  // Under /game/wishes and /wishes both, so mounted at the API root.
+  await app.register(wishRoutes, { prefix: API_PREFIX, store });
 
   return app;
 }

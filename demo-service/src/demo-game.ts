@@ -4,6 +4,7 @@
 // `now`, the service's time at seed.
 
 import type { AttributeCode, GameProfile } from './account-data.ts';
+import { demoWishes } from './demo-wishes.ts';
 import type { ExpLogEntry, GameQuest, GameRecords, Mission, Shadow } from './game-records.ts';
 
 const HOUR_MS = 60 * 60 * 1000;
@@ -335,7 +336,10 @@ export function demoGame(now: Date): GameRecords & { profile: GameProfile } {
   });
   daily[dayOffset(-7)] = { target_met: false, cards_completed: 0 };
 
-  return { profile, penalties, skills, exp_log, quests, recurring, shadows, missions, daily };
+  const planned = demoWishes(now);
+  recurring.push(...planned.recurring);
+
+  return { profile, penalties, skills, exp_log, quests, recurring, shadows, missions, daily, wishes: planned.wishes };
 }
 
 function skill(

@@ -3,6 +3,7 @@
 // are the real service's; the demo only stores and answers them.
 
 import type { AttributeCode, Rank } from './account-data.ts';
+import type { Wish } from './wishes.ts';
 
 export interface Penalty {
   id: string;
@@ -78,6 +79,10 @@ export interface RecurringQuest {
   end_date: string;
   progress_current: number;
   progress_total: number;
+  /** Day markers of a CUSTOM recurrence. */
+  custom_days?: string[];
+  /** Points each day's card grants. */
+  reward_exp_per_day?: number;
 }
 
 export interface Shadow {
@@ -126,11 +131,23 @@ export interface GameRecords {
   missions: Mission[];
   /** By calendar date, YYYY-MM-DD. */
   daily: Record<string, DailySurvival>;
+  /** Goals planned into recurring quests (`recurring`), in the order they were made. */
+  wishes: Wish[];
 }
 
 /** A new player's records: nothing yet. */
 export function emptyGameRecords(): GameRecords {
-  return { penalties: [], skills: [], exp_log: [], quests: [], recurring: [], shadows: [], missions: [], daily: {} };
+  return {
+    penalties: [],
+    skills: [],
+    exp_log: [],
+    quests: [],
+    recurring: [],
+    shadows: [],
+    missions: [],
+    daily: {},
+    wishes: [],
+  };
 }
 
 const DAY_MS = 24 * 60 * 60 * 1000;

@@ -55,16 +55,7 @@ export function pairsText(pairs: Record<string, unknown> | null | undefined): st
 export const pointsAtStake = (quests: readonly GameQuest[]) =>
   quests.reduce((sum, quest) => sum + orZero(quest.reward_exp), 0);
 
-const RECURRENCES: Record<string, string> = {
-  DAILY: 'Todo dia',
-  WEEKDAY: 'Seg-Sex',
-  WEEKLY: 'Semanal',
-  BIWEEKLY: 'Quinzenal',
-  CUSTOM: 'Custom',
-};
-
-export const recurrenceLabel = (code: string | null | undefined): string =>
-  RECURRENCES[code ?? ''] ?? String(code ?? '');
+export { recurrenceLabel } from '../recurrence';
 
 export type RecurringTone = 'ok' | 'gold' | 'info' | 'bad';
 

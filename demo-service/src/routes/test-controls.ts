@@ -83,6 +83,7 @@ const gameChangeSchema = {
     recurring: records,
     shadows: records,
     missions: records,
+    wishes: records,
     daily: {
       type: 'object',
       propertyNames: { pattern: '^\\d{4}-\\d{2}-\\d{2}$' },

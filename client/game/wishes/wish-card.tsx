@@ -1,0 +1,83 @@
+import { Check, Pause, Play, Trash2 } from 'lucide-react';
+import type { RecurringQuest } from '../game-types';
+import { LinkedQuests } from './linked-quests';
+import { useWishQuests } from './use-wish-quests';
+import { sinceText, wishActions, wishChip, wishProgress, type WishAction } from './wish-figures';
+import type { Wish, WishesApi, WishStatus } from './wishes-api';
+
+interface Props {
+  wish: Wish;
+  api: WishesApi;
+  onStatus(wish: Wish, status: WishStatus): void;
+  onDelete(wish: Wish): void;
+}
+
+const ACTION_ICONS: Record<WishAction['status'], typeof Check> = {
+  PAUSED: Pause,
+  COMPLETED: Check,
+  ACTIVE: Play,
+};
+
+/** One wish: its status, plan, linked quests with their progress, and what the user may do with it. */
+export function WishCard({ wish, api, onStatus, onDelete }: Props) {
+  const { quests } = useWishQuests(api, wish.id);
+  const chip = wishChip(wish.status);
+  const since = sinceText(wish.created_at);
+  const title = wish.title ?? '';
+
+  return (
+    <article className="n-card qv-wish-card" aria-label={title}>
+      <header className="qv-wish-card-head">
+        <span className={chip.tone === 'plain' ? 'n-chip' : `n-chip n-chip-${chip.tone}`}>{chip.label}</span>
+        {since ? <span className="qv-wish-since">{since}</span> : null}
+      </header>
+      <h2 className="qv-wish-title">{title}</h2>
+      {wish.description ? <p className="qv-wish-description">{wish.description}</p> : null}
+      {wish.plan_summary ? <p className="qv-wish-summary">{wish.plan_summary}</p> : null}
+      <LinkedQuests quests={quests} />
+      {quests ? <OverallProgress quests={quests} /> : null}
+      <div className="qv-wish-actions">
+        {wishActions(wish.status).map((action) => {
+          const Icon = ACTION_ICONS[action.status];
+          return (
+            <button
+              key={action.status}
+              type="button"
+              className={
+                action.ok ? 'n-btn n-btn-ghost qv-wish-action qv-wish-action-ok' : 'n-btn n-btn-ghost qv-wish-action'
+              }
+              title={action.label}
+              onClick={() => onStatus(wish, action.status)}
+            >
+              <Icon size={14} aria-hidden="true" />
+              {action.label}
+            </button>
+          );
+        })}
+        <button
+          type="button"
+          className="n-btn n-btn-ghost qv-wish-action qv-wish-action-bad"
+          title="Apagar"
+          onClick={() => onDelete(wish)}
+        >
+          <Trash2 size={14} aria-hidden="true" />
+          Apagar
+        </button>
+      </div>
+    </article>
+  );
+}
+
+function OverallProgress({ quests }: { quests: RecurringQuest[] }) {
+  const progress = wishProgress(quests);
+  if (!progress) return null;
+  const text = `${progress.percent}% · janela ${progress.windowDays}d`;
+  return (
+    <div className="qv-wish-progress">
+      <div className="n-bar" role="img" aria-label={`Progresso geral ${progress.percent}%`}>
+        <span style={{ width: `${Math.min(100, progress.percent)}%` }} />
+      </div>
+      <span className="qv-wish-progress-text">{text}</span>
+    </div>
+  );
+}
