@@ -31,7 +31,7 @@ export function demoWishes(now: Date): { wishes: Wish[]; recurring: RecurringQue
       reward_exp_per_day: 25,
     },
     {
-      id: 'rec-violao',
+      id: 'rec-violao-acordes',
       title: 'Violão: acordes básicos',
       description: 'Quinze minutos de acordes e trocas.',
       status: 'PAUSED',
@@ -80,7 +80,7 @@ export function demoWishes(now: Date): { wishes: Wish[]; recurring: RecurringQue
       plan_summary: 'Acordes básicos nos dias úteis; pausado durante as provas.',
       status: 'PAUSED',
       created_at: daysAgo(30).toISOString(),
-      quest_ids: ['rec-violao'],
+      quest_ids: ['rec-violao-acordes'],
     },
     {
       id: 'wish-leitura',

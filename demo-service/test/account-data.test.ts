@@ -130,6 +130,22 @@ describe('Store account data', () => {
     assert.throws(() => store.dataOf('u-unknown'));
   });
 
+  it('seeds game records whose ids are unique in each list, so each can be changed alone', () => {
+    const { game } = demoAccountData(SEED_TIME);
+    const lists: Record<string, Array<{ id: string }>> = {
+      quests: game.quests,
+      recurring: game.recurring,
+      wishes: game.wishes,
+      shadows: game.shadows,
+      skills: game.skills,
+      penalties: game.penalties,
+    };
+    for (const [name, records] of Object.entries(lists)) {
+      const ids = records.map((record) => record.id);
+      assert.equal(new Set(ids).size, ids.length, `repeated id in ${name}: ${ids.join(', ')}`);
+    }
+  });
+
   it('seeds a board that holds together: cards in the column they name, labels from the board', () => {
     const demo = demoAccountData(SEED_TIME);
     assert.deepEqual(

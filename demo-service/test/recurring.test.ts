@@ -203,11 +203,12 @@ describe('managing recurring quests', () => {
   for (const [method, path, body] of WRITES) {
     it(`${method} ${path(':user')}: 403 for another user, 401 without a session`, async () => {
       const app = await demoApp();
+      const before = (await listed(app)).length;
       const other = await call(app, method, path('u-outro'), body);
       assert.equal(other.statusCode, 403);
       const anonymous = await app.inject({ method, url: `/api/v1${path(USER)}` });
       assert.equal(anonymous.statusCode, 401);
-      assert.equal((await listed(app)).length, 4, 'nothing changed');
+      assert.equal((await listed(app)).length, before, 'nothing changed');
     });
   }
   it('planning needs a session', async () => {

@@ -167,7 +167,7 @@ describe('deleting a wish', () => {
     assert.equal(byId.get('rec-ingles'), 'CANCELLED');
     assert.equal(byId.get('rec-conversa-ingles'), 'CANCELLED');
     assert.equal(byId.get('rec-leitura'), 'COMPLETED');
-    assert.equal(byId.get('rec-violao'), 'PAUSED');
+    assert.equal(byId.get('rec-violao-acordes'), 'PAUSED');
     assert.deepEqual(kinds(events), ['WISH DELETED', 'QUEST RECURRING_CANCELLED', 'WISH DELETED']);
     const again = await call(app, 'DELETE', `/game/wishes/${USER}/wish-ingles`);
     assert.equal(again.statusCode, 404);
