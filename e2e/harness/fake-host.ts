@@ -29,6 +29,12 @@ export const DEMO_SESSION: FakeSession = {
   user: { user_id: 'u-e2e-1', email: 'ana.souza@example.com', name: 'Ana Souza' },
 };
 
+/** The seeded demo player of the demo service (a mid-level game, quests, wishes), signed in through the fake vault. */
+export const DEMO_PLAYER: FakeSession = {
+  token: 'e2e-demo-token',
+  user: { user_id: 'u-demo', email: 'demo@quorvel.app', name: 'Demo' },
+};
+
 const SOURCE = readFileSync(new URL('./fake-host.browser.js', import.meta.url), 'utf8');
 
 /** Installs the fake host in every document the context opens. */

@@ -76,3 +76,16 @@ export async function configAnswered(page: Page): Promise<void> {
   // The answer is read and drawn right after; one frame and a task are enough.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
 }
+
+/** The quest log in the "Metas" tab of Hoje. */
+export const questLogTab = (page: Page, name: string): Locator =>
+  page.getByRole('tablist', { name: 'Registro de metas' }).getByRole('tab', { name: new RegExp(`^${name}`) });
+export const recurringCard = (page: Page, title: string): Locator =>
+  page.locator('article').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
+export const recurringStatusChip = (page: Page, label: string): Locator =>
+  page.getByRole('group', { name: 'Filtrar por estado' }).getByRole('button', { name: label, exact: true });
+
+export async function openQuestLog(page: Page): Promise<void> {
+  await page.getByRole('tab', { name: /^Metas/ }).click();
+  await expect(questLogTab(page, 'Ativas')).toHaveAttribute('aria-selected', 'true');
+}

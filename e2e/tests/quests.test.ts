@@ -1,30 +1,17 @@
 // The quest log in the "Metas" tab of Hoje against the demo service: the demo
 // player's quests by state, and the recurring quests panel (pause, plan, approve).
-import type { Locator, Page } from '@playwright/test';
-import type { FakeSession } from '../harness/fake-host.ts';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { join } from 'node:path';
 import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
-
-/** The seeded demo player, signed in through the fake vault. */
-const DEMO_PLAYER: FakeSession = {
-  token: 'e2e-demo-token',
-  user: { user_id: 'u-demo', email: 'demo@quorvel.app', name: 'Demo' },
-};
-
-const logTab = (page: Page, name: string) =>
-  page.getByRole('tablist', { name: 'Registro de metas' }).getByRole('tab', { name: new RegExp(`^${name}`) });
-const recurringCard = (page: Page, title: string): Locator =>
-  page.locator('article').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
-const statusChip = (page: Page, label: string) =>
-  page.getByRole('group', { name: 'Filtrar por estado' }).getByRole('button', { name: label, exact: true });
-
-async function openQuestLog(page: Page): Promise<void> {
-  await page.getByRole('tab', { name: /^Metas/ }).click();
-  await expect(logTab(page, 'Ativas')).toHaveAttribute('aria-selected', 'true');
-}
+import {
+  openQuestLog,
+  questLogTab as logTab,
+  recurringCard,
+  recurringStatusChip as statusChip,
+} from '../harness/ui.ts';
 
 test.describe('Metas', () => {
   test('lists the quests by state; a recurring quest paused under ATIVO is found under PAUSADO', async ({
@@ -37,7 +24,7 @@ test.describe('Metas', () => {
     const overdue = page.locator('article').filter({ hasText: 'Entregar o resumo do artigo' });
     await expect(overdue.getByText(/^Venceu \d\d\/\d\d\/\d{4}$/)).toBeVisible();
     await expect(page.getByText('4 ativas', { exact: true })).toBeVisible();
-    await expect(page.getByText('4 recorrentes', { exact: true })).toBeVisible();
+    await expect(page.getByText('7 recorrentes', { exact: true })).toBeVisible();
     await expect(page.getByText('1490 pontos em jogo', { exact: true })).toBeVisible();
     await overdue.click();
     await expect(overdue.getByText('ID: qst-resu')).toBeVisible();

@@ -2,17 +2,12 @@
 // the service cannot give, live events, the Sync button and spending points.
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
-import type { FakeSession } from '../harness/fake-host.ts';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
 
-/** The seeded demo player, signed in through the fake vault. */
-const DEMO_PLAYER: FakeSession = {
-  token: 'e2e-demo-token',
-  user: { user_id: 'u-demo', email: 'demo@quorvel.app', name: 'Demo' },
-};
 const HOUR = 3_600_000;
 
 const profileCard = (page: Page) => page.getByRole('img', { name: /^Nível \d+, rank / });

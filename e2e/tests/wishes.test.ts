@@ -2,15 +2,12 @@
 // planning a new one into two linked recurring quests, and deleting it, which
 // cancels those quests on the service.
 import type { APIRequestContext, Page } from '@playwright/test';
-import type { FakeSession } from '../harness/fake-host.ts';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { openQuestLog, questLogTab, recurringCard, recurringStatusChip } from '../harness/ui.ts';
 
-const DEMO_PLAYER: FakeSession = {
-  token: 'e2e-wishes-token',
-  user: { user_id: 'u-demo', email: 'demo@quorvel.app', name: 'Demo' },
-};
 const WISH = 'aprender japonês';
 
 const wishCard = (page: Page, title: string) => page.getByRole('article', { name: title, exact: true });
@@ -72,6 +69,16 @@ test.describe('Objetivos', () => {
     ]);
 
     await checkPage(app, 'objetivos');
+
+    // And in the quest log of Hoje, under the recurring quests' CANCELADO chip.
+    await page.setViewportSize(WIDE);
+    await page.getByRole('navigation', { name: 'Navegação principal' }).getByRole('link', { name: 'Hoje' }).click();
+    await openQuestLog(page);
+    await questLogTab(page, 'Recorrentes').click();
+    await recurringStatusChip(page, 'CANCELADO').click();
+    for (const title of [`Praticar: ${WISH}`, `Revisar o progresso: ${WISH}`]) {
+      await expect(recurringCard(page, title).getByText('CANCELADO', { exact: true })).toBeVisible();
+    }
   });
 
   test('a failed plan keeps the text and shows the service’s reason', async ({ openApp, service }) => {
