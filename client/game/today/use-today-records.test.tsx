@@ -194,6 +194,23 @@ describe('overlapping loads', () => {
   });
 });
 
+describe('a page that is gone', () => {
+  it('starts no more requests when it leaves during a reload (no session to ask with)', async () => {
+    const script = scriptedApi();
+    answerEverythingElse(script);
+    const { view } = setup(script);
+    script.settle('profile', profile());
+    await waitFor(() => expect(view.result.current.records.secondaryAt).not.toBeNull());
+    const asked = script.calls.length;
+
+    act(() => void view.result.current.fullReload());
+    view.unmount();
+    await act(async () => script.settle('profile', profile()));
+    // Only the reload's own profile, penalties and daily reads, made before it left.
+    expect(script.calls.slice(asked)).toEqual(['profile', 'penalties', 'daily 2026-12-16']);
+  });
+});
+
 describe('the day', () => {
   it("asks for the local day's record (not UTC's) and the new day's after midnight", async () => {
     const script = scriptedApi();

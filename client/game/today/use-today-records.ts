@@ -151,6 +151,8 @@ export function useTodayRecords({
   deps.current = { api, cache, sync, now };
 
   const primaryLoad = useCallback(async () => {
+    // A page that is gone asks for nothing: without a session, asking would sign out again.
+    if (!alive.current) return;
     const { api: game, cache: store_, now: clock } = deps.current;
     const load = ++started.current;
     setError(null);
@@ -198,6 +200,7 @@ export function useTodayRecords({
   }, [store]);
 
   const secondaryLoad = useCallback(async () => {
+    if (!alive.current) return;
     const { api: game } = deps.current;
     const load = ++started.current;
     try {
