@@ -9,6 +9,7 @@ import {
   templateText,
   type RecurringStatus,
 } from './quest-figures';
+import { DetailList } from './detail-list';
 
 interface Props {
   quest: RecurringQuest;
@@ -60,24 +61,14 @@ export function RecurringCard({ quest, expanded, onToggle, busy, onStatus, onDel
         <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{quest.description}</p>
       ) : null}
       {expanded ? (
-        <dl className="qv-rcard-details">
-          <div>
-            <dt>Objetivo/dia</dt>
-            <dd>{quest.objective_per_day || '·'}</dd>
-          </div>
-          <div>
-            <dt>Template</dt>
-            <dd>{templateText(quest.card_difficulty, quest.card_name_template)}</dd>
-          </div>
-          <div>
-            <dt>Labels</dt>
-            <dd>{quest.card_labels || '·'}</dd>
-          </div>
-          <div>
-            <dt>Período</dt>
-            <dd>{`${quest.start_date ?? ''} → ${quest.end_date ?? ''}`}</dd>
-          </div>
-        </dl>
+        <DetailList
+          rows={[
+            ['Objetivo/dia', quest.objective_per_day || '·'],
+            ['Template', templateText(quest.card_difficulty, quest.card_name_template)],
+            ['Labels', quest.card_labels || '·'],
+            ['Período', `${quest.start_date ?? ''} → ${quest.end_date ?? ''}`],
+          ]}
+        />
       ) : null}
       <div className="qv-rcard-progress">
         <p>

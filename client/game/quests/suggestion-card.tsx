@@ -1,6 +1,7 @@
 import { ChevronDown, ChevronUp, Sparkles } from 'lucide-react';
 import type { RecurringSuggestion } from '../game-types';
 import { recurrenceLabel, templateText } from './quest-figures';
+import { DetailList } from './detail-list';
 
 interface Props {
   suggestion: RecurringSuggestion;
@@ -37,24 +38,14 @@ export function SuggestionCard({ suggestion, expanded, onToggle, locked, approvi
         <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{suggestion.description}</p>
       ) : null}
       {expanded ? (
-        <dl className="qv-rcard-details">
-          <div>
-            <dt>Objetivo/dia</dt>
-            <dd>{suggestion.objective_per_day}</dd>
-          </div>
-          <div>
-            <dt>Template</dt>
-            <dd>{templateText(suggestion.card_difficulty, suggestion.card_name_template)}</dd>
-          </div>
-          <div>
-            <dt>Labels</dt>
-            <dd>{suggestion.card_labels || '·'}</dd>
-          </div>
-          <div>
-            <dt>Duração</dt>
-            <dd>{`${suggestion.duration_days ?? ''} dias`}</dd>
-          </div>
-        </dl>
+        <DetailList
+          rows={[
+            ['Objetivo/dia', suggestion.objective_per_day],
+            ['Template', templateText(suggestion.card_difficulty, suggestion.card_name_template)],
+            ['Labels', suggestion.card_labels || '·'],
+            ['Duração', `${suggestion.duration_days ?? ''} dias`],
+          ]}
+        />
       ) : null}
       <div className="qv-suggestion-actions">
         <button type="button" className="n-btn n-btn-ghost" disabled={locked} onClick={actions.onFeedback}>
