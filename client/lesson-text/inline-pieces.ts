@@ -32,7 +32,7 @@ class NextIndex {
       table = nextTable(this.text, ch);
       this.tables.set(ch, table);
     }
-    return table[Math.min(from, this.text.length)]!;
+    return table[Math.min(from, this.text.length)] ?? this.text.length;
   }
 }
 
@@ -62,8 +62,8 @@ interface Token {
 function addressEnd(text: string, from: number): number {
   let depth = 0;
   for (let at = from; at < text.length; at++) {
-    const ch = text[at]!;
-    if (/\s/.test(ch)) return -1;
+    const ch = text[at];
+    if (ch === undefined || /\s/.test(ch)) return -1;
     if (ch === '(') {
       if (depth === 1) return -1;
       depth = 1;
@@ -90,7 +90,7 @@ function linkAt(text: string, at: number, next: NextIndex): Token | null {
 function enclosedAt(text: string, at: number, mark: string, next: NextIndex): { inner: string; end: number } | null {
   if (!text.startsWith(mark, at)) return null;
   const innerStart = at + mark.length;
-  const closeAt = next.of(mark[0]!, innerStart);
+  const closeAt = next.of(mark.charAt(0), innerStart);
   if (closeAt === innerStart || closeAt >= text.length || !text.startsWith(mark, closeAt)) return null;
   return { inner: text.slice(innerStart, closeAt), end: closeAt + mark.length };
 }

@@ -21,7 +21,7 @@ export function lessonBlock(line: string): LessonBlock {
   }
   if (BULLET.test(text)) return { kind: 'bullet', text: text.slice(2) };
   const numbered = NUMBERED.exec(text);
-  if (numbered) return { kind: 'numbered', number: numbered[1]!, text: text.slice(numbered[0].length) };
+  if (numbered) return { kind: 'numbered', number: numbered[1] ?? '', text: text.slice(numbered[0].length) };
   return { kind: 'paragraph', text };
 }
 

@@ -52,8 +52,8 @@ export function useMathReady(): boolean {
 export function typesetFormula(tex: string, display: boolean): HTMLElement | null | undefined {
   if (!typesetter) return undefined;
   const key = `${display ? 'D' : 'I'}${tex}`;
-  if (cache.has(key)) {
-    const kept = cache.get(key)!;
+  const kept = cache.get(key);
+  if (kept !== undefined) {
     // Seen again: it moves to the young end.
     cache.delete(key);
     cache.set(key, kept);
@@ -61,6 +61,9 @@ export function typesetFormula(tex: string, display: boolean): HTMLElement | nul
   }
   const made = typesetter(tex, display);
   cache.set(key, made);
-  if (cache.size > CACHE_LIMIT) cache.delete(cache.keys().next().value!);
+  if (cache.size > CACHE_LIMIT) {
+    const oldest = cache.keys().next();
+    if (!oldest.done) cache.delete(oldest.value);
+  }
   return made;
 }

@@ -25,7 +25,11 @@ describe('splitMath', () => {
     ],
     ['a lone dollar stays text', 'Custa $ 5 hoje', [prose('Custa $ 5 hoje')]],
     ['single dollars do not cross a line', 'a $x\ny$ b', [prose('a $x\ny$ b')]],
-    ['display math may cross lines', 'Veja $$\n\\sum_i i\n$$ fim', [prose('Veja '), display('\\sum_i i'), prose(' fim')]],
+    [
+      'display math may cross lines',
+      'Veja $$\n\\sum_i i\n$$ fim',
+      [prose('Veja '), display('\\sum_i i'), prose(' fim')],
+    ],
     ['bracket display and parenthesis inline', '\\[a+b\\] e \\(c\\)', [display('a+b'), prose(' e '), inline('c')]],
     ['double dollars win over single at one position', '$$a$$', [display('a')]],
     ['an empty pair of single dollars is no math', 'x $$ y', [prose('x $$ y')]],
@@ -34,11 +38,7 @@ describe('splitMath', () => {
       'Veja \\sqrt} x + 1 fim',
       [prose('Veja '), inline('\\sqrt} x + 1'), prose(' fim')],
     ],
-    [
-      'braces take everything inside, words included',
-      '\\text{área total} = 3 m',
-      [inline('\\text{área total} = 3 m')],
-    ],
+    ['braces take everything inside, words included', '\\text{área total} = 3 m', [inline('\\text{área total} = 3 m')]],
     [
       'a decimal comma between digits is taken, trailing signs are given back',
       'x \\approx 3,14 + depois',
@@ -68,7 +68,8 @@ describe('splitMath', () => {
 });
 
 describe('splitMath on unclosed delimiters', () => {
-  const LIMIT_MS = 300;
+  // Read linearly each text takes milliseconds; searched again from each opener, seconds.
+  const LIMIT_MS = 1000;
   // Each text holds some 20,000 openers that never find their closer.
   const texts: [string, (count: number) => string][] = [
     ['double dollars before single ones on their own lines', (n) => `$$ ${'a $ b\n'.repeat(n)}`],

@@ -17,7 +17,7 @@ const BARE_COMMANDS = new Set([
 export const BARE_COMMANDS_PER_SEGMENT = 30;
 
 /** Characters a bare command's math takes outside braces. */
-const MATH_CHARS = new Set([...'0123456789 \t+-*/^_()[]=<>|!\'`']);
+const MATH_CHARS = new Set([..."0123456789 \t+-*/^_()[]=<>|!'`"]);
 /** Characters given back from the end of a bare command's math. */
 const TRAILING = new Set([...'+-*/=<>,']);
 
@@ -80,7 +80,7 @@ class DelimitedForm {
       // No closer after this opener means none after any later opener either.
       if (closeAt < 0) break;
       if (this.oneLine) {
-        const lineBreak = this.breaks!.find(innerStart);
+        const lineBreak = this.breaks ? this.breaks.find(innerStart) : -1;
         if (closeAt === innerStart || (lineBreak >= 0 && lineBreak < closeAt)) {
           search = start + 1;
           continue;
@@ -117,7 +117,7 @@ function bareMathEnd(text: string, start: number): number {
   let at = start;
   let depth = 0;
   while (at < limit) {
-    const ch = text[at]!;
+    const ch = text.charAt(at);
     if (ch === '{') {
       depth++;
       at++;
@@ -142,7 +142,7 @@ function bareMathEnd(text: string, start: number): number {
     }
   }
   let end = at;
-  while (end > start && (/\s/.test(text[end - 1]!) || TRAILING.has(text[end - 1]!))) end--;
+  while (end > start && (/\s/.test(text.charAt(end - 1)) || TRAILING.has(text.charAt(end - 1)))) end--;
   return end;
 }
 

@@ -12,8 +12,8 @@ export function BarChart({ figure }: { figure: BarsFigure }) {
   return (
     <FigureFrame caption={figure.caption} interactive={false}>
       <FigureBox label={figureLabel(figure)}>
-        {figure.items.map((item, index) => {
-          const bar = bars[index]!;
+        {bars.map((bar, index) => {
+          const item = figure.items[index] ?? { label: '', value: 0 };
           return (
             <g key={index}>
               <rect

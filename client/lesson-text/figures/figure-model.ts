@@ -6,7 +6,7 @@
 export const PALETTE = ['#818cf8', '#34d399', '#fbbf24', '#f472b6'] as const;
 
 /** The palette colour of the curve or bar at `position`; it cycles when there are more than four. */
-export const paletteColour = (position: number): string => PALETTE[position % PALETTE.length]!;
+export const paletteColour = (position: number): string => PALETTE[position % PALETTE.length] ?? PALETTE[0];
 
 export type PlotName =
   | 'sin' | 'cos' | 'tan' | 'exp' | 'ln' | 'log' | 'log2' | 'sqrt' | 'quadratica' | 'cubica' | 'inversa' | 'modulo'; // prettier-ignore

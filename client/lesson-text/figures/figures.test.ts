@@ -6,7 +6,13 @@ import { angleAt, barGeometry, circlePoint, triangleGeometry } from './shape-geo
 
 /** The pieces of a path and the numbers in it. */
 const pieces = (d: string) => d.split('M').filter(Boolean);
-const numbers = (d: string) => d.split(/[MLA ]+/).filter(Boolean).map(Number);
+/** The x coordinates of path data. */
+const xs = (d: string | undefined) => numbers(d ?? '').filter((_, i) => i % 2 === 0);
+const numbers = (d: string) =>
+  d
+    .split(/[MLA ]+/)
+    .filter(Boolean)
+    .map(Number);
 
 function plot(fields: Record<string, unknown>): Extract<Figure, { kind: 'funcao' }> {
   const figure = readFigure({ kind: 'funcao', funcoes: [{ nome: 'sin' }], ...fields });
@@ -29,14 +35,21 @@ describe('reading figure descriptions', () => {
     expect(figure.domain).toEqual(DEFAULT_DOMAIN);
     expect(figure.range).toEqual(DEFAULT_RANGE);
     // No coordinate of the drawing is NaN.
-    expect(numbers(curvePath(figure.curves[0]!, figure.domain, figure.range)).every(Number.isFinite)).toBe(true);
+    const [curve] = figure.curves;
+    expect(curve).toBeDefined();
+    if (curve) expect(numbers(curvePath(curve, figure.domain, figure.range)).every(Number.isFinite)).toBe(true);
   });
 
   it('keeps a valid domain and range, and reads curve fields with their defaults', () => {
     const figure = plot({
       dominio: [-1, 4],
       imagem: [0, 10],
-      funcoes: [{ nome: 'exp', a: 'dois', b: Number.NaN }, { nome: 'nada' }, { nome: 'log2', a: -2, rotulo: 'meu' }, null],
+      funcoes: [
+        { nome: 'exp', a: 'dois', b: Number.NaN },
+        { nome: 'nada' },
+        { nome: 'log2', a: -2, rotulo: 'meu' },
+        null,
+      ],
     });
     expect(figure.domain).toEqual([-1, 4]);
     expect(figure.range).toEqual([0, 10]);
@@ -47,10 +60,22 @@ describe('reading figure descriptions', () => {
   });
 
   it.each([
-    [{ kind: 'triangulo_retangulo', oposto: 0, adjacente: -5, rotulo_angulo: 7 }, { opposite: 3, adjacent: 5, angleName: 'θ' }],
-    [{ kind: 'triangulo_retangulo', oposto: Number.NaN }, { opposite: 3, adjacent: 4, angleName: 'θ' }],
-    [{ kind: 'circulo_trigonometrico', angulo_graus: Number.NEGATIVE_INFINITY }, { degrees: 30, interactive: false }],
-    [{ kind: 'widget', html: 42, altura: '300' }, { html: '', height: 380 }],
+    [
+      { kind: 'triangulo_retangulo', oposto: 0, adjacente: -5, rotulo_angulo: 7 },
+      { opposite: 3, adjacent: 5, angleName: 'θ' },
+    ],
+    [
+      { kind: 'triangulo_retangulo', oposto: Number.NaN },
+      { opposite: 3, adjacent: 4, angleName: 'θ' },
+    ],
+    [
+      { kind: 'circulo_trigonometrico', angulo_graus: Number.NEGATIVE_INFINITY },
+      { degrees: 30, interactive: false },
+    ],
+    [
+      { kind: 'widget', html: 42, altura: '300' },
+      { html: '', height: 380 },
+    ],
     [{ kind: 'barras', itens: 'x' }, { items: [] }],
   ])('takes defaults for bad fields of %j', (description, expected) => {
     expect(readFigure(description)).toMatchObject(expected);
@@ -105,8 +130,8 @@ describe('function plot geometry', () => {
     expect(pieces(d)).toHaveLength(2);
     // The left piece ends before x = -0.5 (where 1/x = -2), the right one starts after 0.5.
     const zero = PLOT_FRAME.left + 142;
-    expect(Math.max(...numbers(left!).filter((_, i) => i % 2 === 0))).toBeLessThan(zero - 11);
-    expect(Math.min(...numbers(right!).filter((_, i) => i % 2 === 0))).toBeGreaterThan(zero + 11);
+    expect(Math.max(...xs(left))).toBeLessThan(zero - 11);
+    expect(Math.min(...xs(right))).toBeGreaterThan(zero + 11);
     expect(inRange(d)).toBe(true);
   });
 
@@ -131,7 +156,8 @@ describe('function plot geometry', () => {
     const base = numbers(curvePath({ name: 'sin', a: 1, b: 1, label: '' }, DEFAULT_DOMAIN, [-4, 4]));
     const tall = numbers(curvePath({ name: 'sin', a: 2, b: 1, label: '' }, DEFAULT_DOMAIN, [-4, 4]));
     const centre = PLOT_FRAME.bottom - 83;
-    const reach = (values: number[]) => Math.max(...values.filter((_, i) => i % 2 === 1).map((y) => Math.abs(y - centre)));
+    const reach = (values: number[]) =>
+      Math.max(...values.filter((_, i) => i % 2 === 1).map((y) => Math.abs(y - centre)));
     expect(reach(tall) / reach(base)).toBeCloseTo(2, 1);
   });
 });
@@ -175,6 +201,6 @@ describe('shape geometry', () => {
       { label: 'b', value: 0 },
     ]);
     expect(zero.every((bar) => bar.height === 0 && bar.y === 170)).toBe(true);
-    expect(zero[0]!.width).toBe(278 / 2 - 8);
+    expect(zero.map((bar) => bar.width)).toEqual([278 / 2 - 8, 278 / 2 - 8]);
   });
 });

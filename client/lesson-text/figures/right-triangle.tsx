@@ -10,7 +10,10 @@ export function RightTriangle({ figure }: { figure: TriangleFigure }) {
   const { opposite, adjacent, angleName } = figure;
   const { corners, hypotenuse, degrees } = useMemo(() => triangleGeometry(opposite, adjacent), [opposite, adjacent]);
   const [start, right, top] = corners;
-  const arcEnd = { x: start.x + 22 * Math.cos((degrees * Math.PI) / 180), y: start.y - 22 * Math.sin((degrees * Math.PI) / 180) };
+  const arcEnd = {
+    x: start.x + 22 * Math.cos((degrees * Math.PI) / 180),
+    y: start.y - 22 * Math.sin((degrees * Math.PI) / 180),
+  };
   return (
     <FigureFrame caption={figure.caption} interactive={false}>
       <FigureBox label={figureLabel(figure)}>

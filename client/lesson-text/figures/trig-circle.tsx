@@ -6,7 +6,14 @@ import { angleArc, angleAt, CIRCLE, circlePoint } from './shape-geometry';
 type CircleFigure = Extract<Figure, { kind: 'circulo_trigonometrico' }>;
 
 const AXIS = CIRCLE.r + 14;
-const KEY_STEPS: Record<string, number> = { ArrowUp: 1, ArrowRight: 1, ArrowDown: -1, ArrowLeft: -1, PageUp: 15, PageDown: -15 };
+const KEY_STEPS: Record<string, number> = {
+  ArrowUp: 1,
+  ArrowRight: 1,
+  ArrowDown: -1,
+  ArrowLeft: -1,
+  PageUp: 15,
+  PageDown: -15,
+};
 
 /** The pointer's position in the figure's 320 × 200 box. */
 function boxPoint(svg: SVGSVGElement, event: PointerEvent): { x: number; y: number } {
