@@ -180,7 +180,7 @@ describe('figures', () => {
       </>,
     );
     expect(screen.getByRole('img', { name: 'Vendas' })).toBeTruthy();
-    expect(screen.getByRole('img', { name: 'círculo trigonométrico' })).toBeTruthy();
+    expect(screen.getByRole('group', { name: 'círculo trigonométrico' })).toBeTruthy();
     expect(screen.getAllByText('🧩 exploração interativa')).toHaveLength(1);
     expect(screen.getByText('arraste o ponto')).toBeTruthy();
   });

@@ -1,5 +1,6 @@
 import { memo, type RefObject, useLayoutEffect, useMemo, useRef } from 'react';
 import { typesetFormula, useMathReady } from './math-engine';
+import { useNearScreen } from './near-screen';
 
 interface MathFormulaProps {
   tex: string;
@@ -9,11 +10,16 @@ interface MathFormulaProps {
 /**
  * One formula: a scrollable block for display math, an inline block for
  * inline math. The TeX source shows in a monospaced face while the
- * typesetter loads, and stays when it fails.
+ * typesetter loads or the formula is far from the screen, and stays when
+ * typesetting fails.
  */
 export const MathFormula = memo(function MathFormula({ tex, display }: MathFormulaProps) {
   const ready = useMathReady();
-  const typeset = useMemo(() => (ready ? typesetFormula(tex, display) : undefined), [ready, tex, display]);
+  const near = useNearScreen();
+  const typeset = useMemo(
+    () => (ready && near ? typesetFormula(tex, display) : undefined),
+    [ready, near, tex, display],
+  );
   const holder = useRef<HTMLElement>(null);
 
   useLayoutEffect(() => {

@@ -21,13 +21,15 @@ export function FigureFrame({ caption, interactive, wide = false, children }: Fi
 
 interface FigureBoxProps {
   label: string;
+  /** Holds a control: then it is a group, not a picture whose insides no one can reach. */
+  controls?: boolean;
   children: ReactNode;
 }
 
 /** The 320 × 200 drawing box, scaled to the frame's width. */
-export function FigureBox({ label, children }: FigureBoxProps) {
+export function FigureBox({ label, controls = false, children }: FigureBoxProps) {
   return (
-    <svg className="qv-figure-box" viewBox="0 0 320 200" role="img" aria-label={label}>
+    <svg className="qv-figure-box" viewBox="0 0 320 200" role={controls ? 'group' : 'img'} aria-label={label}>
       {children}
     </svg>
   );

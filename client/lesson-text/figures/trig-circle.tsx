@@ -57,7 +57,7 @@ export function TrigCircle({ figure }: { figure: CircleFigure }) {
 
   return (
     <FigureFrame caption={figure.caption} interactive={figure.interactive}>
-      <FigureBox label={figureLabel(figure)}>
+      <FigureBox label={figureLabel(figure)} controls={figure.interactive}>
         <circle cx={CIRCLE.cx} cy={CIRCLE.cy} r={CIRCLE.r} fill="none" stroke="#334155" />
         <g stroke="#475569">
           <line x1={CIRCLE.cx - AXIS} x2={CIRCLE.cx + AXIS} y1={CIRCLE.cy} y2={CIRCLE.cy} />
