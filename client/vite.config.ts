@@ -70,6 +70,23 @@ function entryScriptNonce(): Plugin {
   };
 }
 
+/**
+ * WebKitGTK reads woff2, so the typesetter's stylesheet keeps only its woff2
+ * sources; the woff and ttf copies never reach the build.
+ */
+function woff2OnlyMathFonts(): Plugin {
+  return {
+    name: 'quorvel-woff2-only-math-fonts',
+    enforce: 'pre',
+    transform(code, id) {
+      if (!/[\\/]katex[\\/]dist[\\/]katex(\.min)?\.css$/.test(id)) return null;
+      const trimmed = code.replace(/,\s*url\([^)]*\.(?:woff|ttf)\)\s*format\("(?:woff|truetype)"\)/g, '');
+      if (/\.(?:woff|ttf)\)/.test(trimmed)) throw new Error('katex.css: a woff or ttf font source is left');
+      return { code: trimmed, map: null };
+    },
+  };
+}
+
 /** Writes /build.json beside the start page, with the values compiled into the code. */
 function buildInfoAsset(): Plugin {
   return {
@@ -84,7 +101,7 @@ function buildInfoAsset(): Plugin {
 export default defineConfig({
   root: import.meta.dirname,
   publicDir: '../assets',
-  plugins: [react(), entryScriptNonce(), buildInfoAsset()],
+  plugins: [react(), entryScriptNonce(), woff2OnlyMathFonts(), buildInfoAsset()],
   define: {
     __QUORVEL_VERSION__: JSON.stringify(build.version),
     __QUORVEL_REVISION__: JSON.stringify(build.revision),

@@ -37,10 +37,13 @@ export const DEMO_PLAYER: FakeSession = {
 
 const SOURCE = readFileSync(new URL('./fake-host.browser.js', import.meta.url), 'utf8');
 
-/** Installs the fake host in every document the context opens. */
+/**
+ * Installs the fake host in every top document the context opens. Like the
+ * host's relay, it is never in a frame: a lesson widget's frame has no host.
+ */
 export async function installFakeHost(context: BrowserContext, config: FakeHostConfig): Promise<void> {
   await context.addInitScript({
-    content: `(() => {\n${SOURCE}\ninstallQuorvelFakeHost(${JSON.stringify(config)});\n})();`,
+    content: `(() => {\nif (window.top !== window) return;\n${SOURCE}\ninstallQuorvelFakeHost(${JSON.stringify(config)});\n})();`,
   });
 }
 
