@@ -41,7 +41,7 @@ describe('direct requests', () => {
     await expect(send('/game/x', options)).resolves.toBeNull();
     expect(sent[0]?.url).toBe('http://svc/api/v1/game/x');
     expect(sent[0]?.init.method).toBe('POST');
-    expect(headersOf(sent[0]!.init)).toEqual(headers);
+    expect(headersOf(sent[0]?.init ?? {})).toEqual(headers);
     expect(sent[0]?.init.body).toBe(body);
   });
 
