@@ -84,7 +84,9 @@ describe('army panel', () => {
 
   it('a group dispatch with one failure reports the counts as an error, which clears after 3 s', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    onTestFinished(() => vi.useRealTimers());
+    onTestFinished(() => {
+      vi.useRealTimers();
+    });
     const api = fakeApi({ deployMissionsBulk: vi.fn(async () => ({ deployed: [{}, {}], failed: [{}] })) });
     render(<ArmyPanel shadows={FOUR_IDLE.slice(0, 3)} missions={[]} now={NOW} onRefresh={vi.fn()} api={api} />);
     await userEvent.click(screen.getByRole('button', { name: 'Missão em Massa' }));

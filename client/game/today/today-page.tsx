@@ -3,6 +3,7 @@ import { PageHeader } from '../../core/shell';
 import { ErrorPanel, LoadingPanel, StaleBanner, Toast, useToast } from '../../core/services';
 import { useFocusPicker } from '../hunts';
 import { ArmyPanel } from '../army';
+import { InventoryTab } from '../inventory';
 import { DailyBanner, PenaltiesBlock, ProfileCard } from '../profile';
 import { QuestLog } from '../quests';
 import { assembleFeed } from './activity-feed';
@@ -20,8 +21,6 @@ import { useLiveActivity } from './use-live-activity';
 import { useLocalDay } from './use-local-day';
 import { useTodayRecords } from './use-today-records';
 import './today-page.css';
-
-const TAB_PENDING = 'Esta seção ainda não está disponível nesta versão.';
 
 /** "Hoje": the user's game profile, what to do next and what just happened. */
 export function TodayPage() {
@@ -98,9 +97,7 @@ export function TodayPage() {
         ) : tab === 'automations' ? (
           <ArmyPanel shadows={records.shadows} missions={records.missions} now={now} onRefresh={reload} />
         ) : (
-          <p className="n-card-flat qv-today-pending" role="status">
-            {TAB_PENDING}
-          </p>
+          <InventoryTab />
         )}
       </div>
     </div>
