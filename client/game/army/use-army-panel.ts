@@ -126,7 +126,9 @@ export function useArmyPanel({ shadows, missions, now, onRefresh, api }: ArmyPan
         // Every idle shadow: one group request instead of one per shadow.
         ok(invokeAllText(await api.invokeAllShadows('IDLE'), false));
       } else {
-        await Promise.all(chosen.map((view) => api.invokeShadow(view.shadow.id ?? view.key)));
+        await Promise.all(
+          chosen.flatMap((view) => (view.shadow.id === undefined ? [] : [api.invokeShadow(view.shadow.id)])),
+        );
         ok(activatedText(chosen.length));
       }
       leaveBulk();
