@@ -158,3 +158,42 @@ export interface HuntCardLists {
 
 /** Points added per attribute by one distribution. */
 export type AttributePoints = Partial<Record<AttributeCode, number>>;
+
+/** What one activation of all idle automations did. */
+export interface InvokeAllResult {
+  invoked?: number | null;
+  loyalty_gained?: number | null;
+  /** `promoted_to` is the new rank of a shadow that rose. */
+  shadows?: { name?: string | null; promoted_to?: string | null }[] | null;
+}
+
+/** A group dispatch: only the lengths of the lists are read. */
+export interface DeployBulkResult {
+  deployed?: unknown[] | null;
+  failed?: unknown[] | null;
+}
+
+export interface MissionOutcome {
+  shadow_id?: string | number;
+  success?: boolean | null;
+  /** Reward name → value. */
+  rewards?: Record<string, unknown> | null;
+}
+
+export interface ResolveResult {
+  resolved_count?: number | null;
+  outcomes?: MissionOutcome[] | null;
+}
+
+/** An item held. Items with a `slot` can be worn. */
+export interface InventoryItem {
+  id?: string | number;
+  name?: string | null;
+  description?: string | null;
+  rarity?: string | null;
+  slot?: string | null;
+  item_type?: string | null;
+  /** Stat name → value. */
+  stats?: Record<string, unknown> | null;
+  equipped?: boolean | null;
+}

@@ -19,8 +19,9 @@ const MISSION_LABELS: Record<string, string> = {
   COMBAT: 'Combate',
 };
 
-export function missionLabel(type: string | null | undefined): string {
-  return (type && MISSION_LABELS[type]) || 'Missão';
+/** The label of a mission type; `fallback` ("Missão" unless given) for a type without one. */
+export function missionLabel(type: string | null | undefined, fallback = 'Missão'): string {
+  return (type && MISSION_LABELS[type]) || fallback;
 }
 
 /** The shadow's running mission: the last one under way with its id. */
@@ -36,6 +37,32 @@ export function shadowState(mission: Mission | null, now: number): ShadowState {
   if (!mission) return 'IDLE';
   const returns = Date.parse(mission.completes_at ?? '');
   return Number.isFinite(returns) && returns <= now ? 'READY' : 'MISSION';
+}
+
+const MINUTE_MS = 60_000;
+
+/** "retorna em {h}h {m}m" until the mission's return; the hours only when there are any. */
+export function returnsIn(mission: Mission, now: number): string {
+  const minutes = Math.max(0, Math.floor((Date.parse(mission.completes_at ?? '') - now) / MINUTE_MS));
+  const hours = Math.floor(minutes / 60);
+  return `retorna em ${hours > 0 ? `${hours}h ` : ''}${minutes % 60}m`;
+}
+
+/**
+ * How long until anything shown about the shadows away changes: a countdown
+ * losing a minute, or a mission coming back (the earliest return is one of
+ * those moments). Null when no shadow is away, so nothing needs to wake.
+ */
+export function nextShadowWake(shadows: readonly Shadow[], missions: readonly Mission[], now: number): number | null {
+  let wake: number | null = null;
+  for (const shadow of shadows) {
+    const mission = runningMission(shadow, missions);
+    const left = Date.parse(mission?.completes_at ?? '') - now;
+    if (!(left > 0)) continue;
+    const next = left % MINUTE_MS || MINUTE_MS;
+    if (wake === null || next < wake) wake = next;
+  }
+  return wake;
 }
 
 const RANK_ORDER = ['S', 'A', 'B', 'C', 'D', 'E'];

@@ -7,10 +7,12 @@ import { Faults } from './faults.ts';
 import { EventBus } from './events.ts';
 import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
+import { armyRoutes } from './routes/army.ts';
 import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
+import { inventoryRoutes } from './routes/inventory.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
@@ -95,6 +97,8 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(recurringStatusRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(armyRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(inventoryRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(recurringRoutes, {
     prefix: `${API_PREFIX}/recurring`,
     store,

@@ -5,7 +5,7 @@
 
 import type { AttributeCode, GameProfile } from './account-data.ts';
 import { demoWishes } from './demo-wishes.ts';
-import type { ExpLogEntry, GameQuest, GameRecords, Mission, Shadow } from './game-records.ts';
+import type { ExpLogEntry, GameQuest, GameRecords, InventoryItem, Mission, Shadow } from './game-records.ts';
 
 const HOUR_MS = 60 * 60 * 1000;
 const DAY_MS = 24 * HOUR_MS;
@@ -339,7 +339,49 @@ export function demoGame(now: Date): GameRecords & { profile: GameProfile } {
   const planned = demoWishes(now);
   recurring.push(...planned.recurring);
 
-  return { profile, penalties, skills, exp_log, quests, recurring, shadows, missions, daily, wishes: planned.wishes };
+  return {
+    profile,
+    penalties,
+    skills,
+    exp_log,
+    quests,
+    recurring,
+    shadows,
+    missions,
+    daily,
+    wishes: planned.wishes,
+    inventory: demoInventory(),
+  };
+}
+
+/** Items of every rarity and kind; the blade and the hood are worn. */
+function demoInventory(): InventoryItem[] {
+  const item = (
+    id: string,
+    name: string,
+    description: string,
+    rarity: InventoryItem['rarity'],
+    kind: string,
+    stats: Record<string, number>,
+    equipped = false,
+  ): InventoryItem => {
+    const worn = ['weapon', 'armor', 'helmet', 'boots', 'accessory'].includes(kind);
+    return { id, name, description, rarity, slot: worn ? kind : null, item_type: kind, stats, equipped };
+  };
+  return [
+    item('itm-lamina', 'Lâmina do Foco', 'Corta distrações pela raiz.', 'RARE', 'weapon', { FOR: 3, AGI: 1 }, true),
+    item('itm-capuz', 'Capuz do Estudante', 'Silencia o barulho ao redor.', 'UNCOMMON', 'helmet', { INT: 2 }, true),
+    item('itm-adaga', 'Adaga Enferrujada', 'Já viu dias melhores.', 'COMMON', 'weapon', { FOR: 1 }),
+    item('itm-cota', 'Cota de Rotina', 'Protege contra dias caóticos.', 'EPIC', 'armor', { VIT: 4, FOR: 1 }),
+    item('itm-botas', 'Botas da Constância', 'Um passo por dia.', 'UNCOMMON', 'boots', { AGI: 2 }),
+    item('itm-anel', 'Anel do Monarca', 'Pesa como uma promessa cumprida.', 'LEGENDARY', 'accessory', {
+      PER: 5,
+      INT: 3,
+    }),
+    item('itm-runa', 'Runa da Memória', 'Guarda o que foi estudado.', 'RARE', 'rune', { INT: 1 }),
+    item('itm-pocao', 'Poção de Energia', '', 'COMMON', 'consumable', {}),
+    item('itm-pocao-2', 'Poção de Energia', '', 'COMMON', 'consumable', {}),
+  ];
 }
 
 function skill(

@@ -113,6 +113,23 @@ export interface Mission {
   difficulty: number;
 }
 
+export type Rarity = 'COMMON' | 'UNCOMMON' | 'RARE' | 'EPIC' | 'LEGENDARY';
+
+/** An item the player holds. Items with a slot can be equipped, one per slot. */
+export interface InventoryItem {
+  id: string;
+  name: string;
+  description: string;
+  rarity: Rarity;
+  /** weapon, armor, helmet, boots, accessory; null for items that are not worn. */
+  slot: string | null;
+  /** rune, consumable, or the slot's name for worn items. */
+  item_type: string;
+  /** Stat code → bonus while equipped. */
+  stats: Record<string, number>;
+  equipped: boolean;
+}
+
 /** What one calendar day (YYYY-MM-DD) achieved; a day without a record had no activity. */
 export interface DailySurvival {
   target_met: boolean;
@@ -133,6 +150,8 @@ export interface GameRecords {
   daily: Record<string, DailySurvival>;
   /** Goals planned into recurring quests (`recurring`), in the order they were made. */
   wishes: Wish[];
+  /** The items held, in the order they were obtained. */
+  inventory: InventoryItem[];
 }
 
 /** A new player's records: nothing yet. */
@@ -147,6 +166,7 @@ export function emptyGameRecords(): GameRecords {
     missions: [],
     daily: {},
     wishes: [],
+    inventory: [],
   };
 }
 

@@ -214,7 +214,7 @@ describe("staging an account's game", () => {
   });
 
   const invalid: Array<[string, object]> = [
-    ['an unknown record', { inventory: [] }],
+    ['an unknown record', { treasures: [] }],
     ['an unknown profile field', { profile: { levle: 3 } }],
     ['an unknown attribute', { profile: { attributes: { STR: 3 } } }],
     ['a negative count', { profile: { unspent_points: -1 } }],

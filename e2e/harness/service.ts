@@ -139,6 +139,16 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/game`, change);
   }
 
+  /** Moves the service's clock `ms` on from where it is. */
+  async advanceClock(ms: number): Promise<void> {
+    await this.#control('clock', { advance_ms: ms });
+  }
+
+  /** Adds plain COMMON items to an account's backpack (250 unless told otherwise). */
+  async giveItems(userId: string, count?: number): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/items`, count === undefined ? {} : { count });
+  }
+
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
     await this.#control('events/push', event);

@@ -11,5 +11,12 @@ export { isRecord, listOf, numberOr, recordOf } from './answer-shape';
 export { ApiError, NO_SESSION_USER, SESSION_CHANGED, statusOf } from './api-error';
 export { API_BASE_URL } from './config';
 export { detailText } from './error-text';
+export {
+  createDirectRequest,
+  directRequest,
+  type DirectOptions,
+  type DirectRequest,
+  type DirectRequestOptions,
+} from './direct-request';
 export { fetchPublicConfig, type PublicConfig } from './public-config';
 export { sessionToken, sessionUserId, setSessionSource, type SessionSource } from './session-source';

@@ -1,18 +1,12 @@
 import { memo } from 'react';
 import type { Mission, Shadow } from '../game-types';
-import { bestShadows, missionLabel, runningMission, SHADOW_STATE_CHIPS, shadowState } from '../shadows';
+import { bestShadows, missionLabel, returnsIn, runningMission, SHADOW_STATE_CHIPS, shadowState } from '../shadows';
 
 interface Props {
   shadows: readonly Shadow[];
   missions: readonly Mission[];
   now: number;
   onManage: () => void;
-}
-
-function returnsIn(mission: Mission, now: number): string {
-  const minutes = Math.max(0, Math.floor((Date.parse(mission.completes_at ?? '') - now) / 60_000));
-  const hours = Math.floor(minutes / 60);
-  return `retorna em ${hours > 0 ? `${hours}h ` : ''}${minutes % 60}m`;
 }
 
 /** "AUTOMAÇÕES": the three best automations and what each is doing. */

@@ -2,6 +2,8 @@ import { useCallback, useMemo, useState } from 'react';
 import { PageHeader } from '../../core/shell';
 import { ErrorPanel, LoadingPanel, StaleBanner, Toast, useToast } from '../../core/services';
 import { useFocusPicker } from '../hunts';
+import { ArmyPanel } from '../army';
+import { InventoryTab } from '../inventory';
 import { DailyBanner, PenaltiesBlock, ProfileCard } from '../profile';
 import { QuestLog } from '../quests';
 import { assembleFeed } from './activity-feed';
@@ -14,12 +16,11 @@ import { SkillsCard } from './skills-card';
 import { SyncButton } from './sync-button';
 import { greeting, headline, isEmergency, nextStep } from './today-figures';
 import { panelId, tabId, TodayTabs, type TodayTab } from './today-tabs';
+import { useShadowClock } from '../use-shadow-clock';
 import { useLiveActivity } from './use-live-activity';
 import { useLocalDay } from './use-local-day';
 import { useTodayRecords } from './use-today-records';
 import './today-page.css';
-
-const TAB_PENDING = 'Esta seção ainda não está disponível nesta versão.';
 
 /** "Hoje": the user's game profile, what to do next and what just happened. */
 export function TodayPage() {
@@ -37,8 +38,8 @@ export function TodayPage() {
   const showAutomations = useCallback(() => setTab('automations'), []);
 
   const { profile, quests, huntCards, expLog, secondaryAt } = records;
-  // The minute the automations' return times are counted from; it moves with each reload.
-  const minute = Math.floor((secondaryAt ?? 0) / 60_000) * 60_000;
+  // The automations' states and countdowns move with the clock while any is away.
+  const now = useShadowClock(records.shadows, records.missions);
   const step = useMemo(() => nextStep(quests, huntCards.doing, Date.now()), [quests, huntCards]);
   const feed = useMemo(() => assembleFeed(liveEntries, expLog), [liveEntries, expLog]);
 
@@ -87,16 +88,16 @@ export function TodayPage() {
             <AutomationsCard
               shadows={records.shadows}
               missions={records.missions}
-              now={minute}
+              now={now}
               onManage={showAutomations}
             />
           </div>
         ) : tab === 'quests' ? (
           <QuestLog />
+        ) : tab === 'automations' ? (
+          <ArmyPanel shadows={records.shadows} missions={records.missions} now={now} onRefresh={reload} />
         ) : (
-          <p className="n-card-flat qv-today-pending" role="status">
-            {TAB_PENDING}
-          </p>
+          <InventoryTab />
         )}
       </div>
     </div>

@@ -3,6 +3,7 @@ import type { GameProfile } from '../account-data.ts';
 import type { Clock } from '../clock.ts';
 import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
 import type { GameRecords } from '../game-records.ts';
+import { commonItems } from '../inventory.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
 import { generatedBoard, type StagedBoard, stagedBoard } from '../test-boards.ts';
@@ -37,6 +38,8 @@ type GameChange = Partial<GameRecords> & {
 };
 
 const count = { type: 'integer', minimum: 0 } as const;
+/** How many plain items the items control gives without a count. */
+export const DEFAULT_GIVEN_ITEMS = 250;
 const nullableCount = { type: ['integer', 'null'] } as const;
 const records = { type: 'array', items: { type: 'object' } } as const;
 
@@ -85,6 +88,7 @@ const gameChangeSchema = {
     shadows: records,
     missions: records,
     wishes: records,
+    inventory: records,
     daily: {
       type: 'object',
       propertyNames: { pattern: '^\\d{4}-\\d{2}-\\d{2}$' },
@@ -320,6 +324,28 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       profile.stamina_current = request.body.stamina_current;
       if (request.body.stamina_max !== undefined) profile.stamina_max = request.body.stamina_max;
       return { stamina_current: profile.stamina_current, stamina_max: profile.stamina_max };
+    },
+  );
+
+  // Fills an account's backpack with plain items (250 by default), enough for sales in several batches.
+  app.post<{ Params: { user_id: string }; Body: { count?: number } }>(
+    '/accounts/:user_id/items',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          properties: { count: { type: 'integer', minimum: 1, maximum: 1000 } },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const { inventory } = store.dataOf(userId).game;
+      const added = commonItems(request.body?.count ?? DEFAULT_GIVEN_ITEMS, inventory);
+      inventory.push(...added);
+      return { added: added.length, total: inventory.length };
     },
   );
 

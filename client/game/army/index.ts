@@ -1,0 +1,2 @@
+// The "Automações" tab of Hoje.
+export { ArmyPanel, type ArmyPanelProps } from './army-panel';

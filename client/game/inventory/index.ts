@@ -1,0 +1,2 @@
+// The "Inventário" tab of Hoje.
+export { InventoryTab, type InventoryTabProps } from './inventory-tab';

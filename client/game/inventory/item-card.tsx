@@ -1,0 +1,110 @@
+import { Check, Coins } from 'lucide-react';
+import type { CSSProperties } from 'react';
+import { kindLabel, rarityOf, statsLine } from './inventory-figures';
+import type { ItemAction, ItemView } from './use-inventory';
+
+interface Props {
+  view: ItemView;
+  selectMode: boolean;
+  selected: boolean;
+  /** The action of this card that runs, if any. */
+  running: ItemAction | null;
+  /** Another card's action runs. */
+  locked: boolean;
+  onToggle: (key: string) => void;
+  onAction: (view: ItemView, action: ItemAction) => void;
+}
+
+const spinner = <span className="n-spinner qv-inv-spinner" aria-hidden="true" />;
+
+/** One item: rarity and kind, name, stats and what can be done with it. */
+export function ItemCard({ view, selectMode, selected, running, locked, onToggle, onAction }: Props) {
+  const { item, key } = view;
+  const rarity = rarityOf(item);
+  const name = item.name || 'Item';
+  const stats = statsLine(item.stats);
+  const selectable = selectMode && !item.equipped;
+  const disabled = running !== null || locked;
+  const style = { '--qv-rarity': rarity.colour } as CSSProperties;
+  const className = `n-card qv-inv-card${selected ? ' is-selected' : ''}`;
+
+  const body = (
+    <>
+      <span className="qv-inv-card-head">
+        <span className="qv-inv-rarity">
+          {rarity.label}
+          <span className="qv-inv-kind">{` · ${kindLabel(item)}`}</span>
+        </span>
+        {item.equipped ? (
+          <span className="qv-inv-equipped">EQUIPADO</span>
+        ) : selectMode ? (
+          <span className={`qv-inv-check${selected ? ' is-on' : ''}`} aria-hidden="true">
+            {selected ? <Check size={12} /> : null}
+          </span>
+        ) : null}
+      </span>
+      <span className="qv-inv-name">{name}</span>
+      {stats ? <span className="qv-inv-stats">{stats}</span> : null}
+      {item.description ? <span className="qv-inv-description">{item.description}</span> : null}
+    </>
+  );
+
+  if (selectable) {
+    return (
+      <button
+        type="button"
+        className={className}
+        style={style}
+        aria-pressed={selected}
+        aria-label={`${name}, ${rarity.label}`}
+        onClick={() => onToggle(key)}
+      >
+        {body}
+      </button>
+    );
+  }
+
+  return (
+    <article className={className} style={style} aria-label={name}>
+      {body}
+      {!selectMode && (item.slot || !item.equipped) ? (
+        <span className="qv-inv-actions">
+          {item.slot ? (
+            item.equipped ? (
+              <button
+                type="button"
+                className="n-btn n-btn-danger qv-inv-action"
+                disabled={disabled}
+                onClick={() => onAction(view, 'unequip')}
+              >
+                {running === 'unequip' ? spinner : null}
+                Remover
+              </button>
+            ) : (
+              <button
+                type="button"
+                className="n-btn n-btn-outline qv-inv-action"
+                disabled={disabled}
+                onClick={() => onAction(view, 'equip')}
+              >
+                {running === 'equip' ? spinner : null}
+                Equipar
+              </button>
+            )
+          ) : null}
+          {!item.equipped ? (
+            <button
+              type="button"
+              className="n-btn qv-inv-action qv-inv-sell"
+              disabled={disabled}
+              onClick={() => onAction(view, 'sell')}
+            >
+              {running === 'sell' ? spinner : <Coins aria-hidden="true" size={14} />}
+              Vender
+            </button>
+          ) : null}
+        </span>
+      ) : null}
+    </article>
+  );
+}
