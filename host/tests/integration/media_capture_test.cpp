@@ -100,7 +100,7 @@ TEST_P(CaptureAnswers, FollowTheCaptureRule) {
                             : harness.js(view, "return await window.harness.captureInFrame(" +
                                                    nlohmann::json(where).dump() + ");");
     ASSERT_TRUE(answer.ok()) << answer.error().message;
-    EXPECT_EQ(*answer, c.answer);
+    EXPECT_EQ(*answer, nlohmann::json(c.answer));
 
     if (!c.host_saw) {
       EXPECT_TRUE(requests.seen().empty()) << "the engine passed the request on to the host";
