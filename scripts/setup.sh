@@ -15,6 +15,8 @@ apt_packages=(
   xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   python3-dbus python3-gi
+  # recording the microphone in the webview: the AAC encoder behind MediaRecorder
+  gstreamer1.0-plugins-bad
   # browser tests, screenshots and benchmarks
   chromium xdotool imagemagick brotli
   # signed releases (test fixtures sign with the real tool) and packaging

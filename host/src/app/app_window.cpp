@@ -119,7 +119,8 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
   gtk_widget_set_size_request(GTK_WIDGET(m_view), spec.resizable ? spec.min_width : spec.width,
                               spec.resizable ? spec.min_height : spec.height);
   m_navigation = std::make_unique<NavigationPolicy>(m_view, environment.link_opener);
-  m_permissions = std::make_unique<PermissionRequests>(m_view, environment.notification_permission);
+  m_permissions =
+      std::make_unique<PermissionRequests>(m_view, m_label, environment.notification_permission);
 
   if (!transparent) paint_background(m_window);
   gtk_window_set_title(GTK_WINDOW(m_window), spec.title.c_str());
