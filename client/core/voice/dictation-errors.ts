@@ -3,6 +3,8 @@
 export const PERMISSION_MESSAGE = 'Permita o microfone nas configurações para usar o ditado.';
 export const STOPPED_MESSAGE = 'O reconhecimento parou. Você pode gravar novamente para transcrever.';
 export const NO_RECORDING_MESSAGE = 'Este ambiente não permite gravação. Você pode usar o ditado do teclado.';
+export const NO_MICROPHONE_MESSAGE = 'Nenhum microfone encontrado. Conecte um microfone para usar o ditado.';
+export const MICROPHONE_BUSY_MESSAGE = 'Não foi possível abrir o microfone. Ele pode estar em uso por outro programa.';
 export const RECORDING_FAILED_MESSAGE = 'A gravação falhou. Seu rascunho foi preservado.';
 
 /** Codes that mean the microphone or the speech service was refused. */

@@ -1,7 +1,13 @@
 // Dictation by recording the microphone and sending the recording to the
 // service for transcription.
 import { errorMessage } from '../base';
-import { DictationError, NO_RECORDING_MESSAGE, RECORDING_FAILED_MESSAGE } from './dictation-errors';
+import {
+  DictationError,
+  MICROPHONE_BUSY_MESSAGE,
+  NO_MICROPHONE_MESSAGE,
+  NO_RECORDING_MESSAGE,
+  RECORDING_FAILED_MESSAGE,
+} from './dictation-errors';
 import type { Recorder } from './dictation-environment';
 import { TRANSCRIPTION, type DictationSession } from './dictation-session';
 
@@ -17,6 +23,8 @@ export const RECORDING_SLICE_MS = 1000;
 const FALLBACK_FORMAT = 'audio/mp4';
 
 const REFUSALS = new Set(['NotAllowedError', 'SecurityError', 'PermissionDeniedError']);
+// No capture device: WebKitGTK reports an unsatisfiable constraint, Chromium a missing device.
+const NO_DEVICE = new Set(['NotFoundError', 'DevicesNotFoundError', 'OverconstrainedError']);
 
 // Media errors are DOMExceptions, which some engines do not make Errors.
 const fieldOf = (error: unknown, key: 'name' | 'message'): string | undefined => {
@@ -26,7 +34,10 @@ const fieldOf = (error: unknown, key: 'name' | 'message'): string | undefined =>
 };
 
 function microphoneError(error: unknown): Error {
-  if (REFUSALS.has(fieldOf(error, 'name') ?? '')) return new DictationError('permission');
+  const name = fieldOf(error, 'name') ?? '';
+  if (REFUSALS.has(name)) return new DictationError('permission');
+  if (NO_DEVICE.has(name)) return new Error(NO_MICROPHONE_MESSAGE);
+  if (name === 'NotReadableError') return new Error(MICROPHONE_BUSY_MESSAGE);
   return new Error(fieldOf(error, 'message') || errorMessage(error));
 }
 

@@ -5,6 +5,8 @@ import { ApiError } from '../api';
 import { NATIVE_PAUSE } from '../base';
 import {
   NO_RECORDING_MESSAGE,
+  MICROPHONE_BUSY_MESSAGE,
+  NO_MICROPHONE_MESSAGE,
   PERMISSION_MESSAGE,
   RECORDING_FAILED_MESSAGE,
   STOPPED_MESSAGE,
@@ -387,11 +389,23 @@ describe('dictating by recording', () => {
 
   it.each([
     ['a refused microphone', { refuse: new DOMException('denied', 'NotAllowedError') }, PERMISSION_MESSAGE],
+    // WebKitGTK without a capture device; Chromium says the device is missing.
     [
-      'a missing microphone',
+      'no microphone (WebKitGTK)',
       { refuse: new DOMException('Invalid constraint', 'OverconstrainedError') },
-      'Invalid constraint',
+      NO_MICROPHONE_MESSAGE,
     ],
+    [
+      'no microphone',
+      { refuse: new DOMException('Requested device not found', 'NotFoundError') },
+      NO_MICROPHONE_MESSAGE,
+    ],
+    [
+      'a busy microphone',
+      { refuse: new DOMException('Could not start audio source', 'NotReadableError') },
+      MICROPHONE_BUSY_MESSAGE,
+    ],
+    ['another failure', { refuse: new DOMException('Falha inesperada', 'AbortError') }, 'Falha inesperada'],
   ])('fails on %s', async (_case, options, message) => {
     mount({ media: createFakeMedia(options) });
     await press();
