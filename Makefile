@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench package clean
+.PHONY: all setup build run test bench package fuzz clean
 
 all: build
 
@@ -27,5 +27,16 @@ bench: build
 package: setup
 	@JOBS=$(JOBS) scripts/package.sh $(BUILD_DIR)
 
+# The core's parsers under libFuzzer (clang), in a build folder of their own:
+# each target for FUZZ_SECONDS, one at a time. The grown corpus, crashes and
+# logs stay in $(FUZZ_DIR)/fuzz-runs/.
+FUZZ_DIR ?= $(BUILD_DIR)-fuzz
+FUZZ_SECONDS ?= 180
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUORVEL_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target quorvel_fuzz_targets
+	@host/tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-package
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-package $(FUZZ_DIR)

@@ -11,6 +11,8 @@ apt_packages=(
   libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
   # the host's format check (scripts/host-format-check.sh)
   clang-format
+  # make fuzz: clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
   # running headless, D-Bus services, the secret store
   xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core

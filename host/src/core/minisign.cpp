@@ -41,10 +41,23 @@ const std::uint8_t* bytes_of(std::string_view text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
+bool is_base64_character(char c, bool whitespace_allowed) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/' || c == '=' ||
+         (whitespace_allowed && (c == ' ' || c == '\t' || c == '\r' || c == '\n'));
+}
+
 }  // namespace
 
 Result<std::string> decode_base64(std::string_view text, bool ignore_whitespace) {
   const Error invalid{"Invalid Base64 text"};
+  // Checked here rather than left to libsodium: some of its builds read every
+  // byte from 0x80 up as "/", so a signature's text could change and still
+  // verify.
+  if (!std::all_of(text.begin(), text.end(),
+                   [&](char c) { return is_base64_character(c, ignore_whitespace); })) {
+    return invalid;
+  }
   if (Result<void> started = ready(); !started) return started.error();
   std::string out(text.size() / 4 * 3 + 3, '\0');
   std::size_t length = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace quorvel {
 namespace {
@@ -15,6 +16,9 @@ std::int64_t overlap(const WindowRect& a, const WindowRect& b) {
   if (right <= left || bottom <= top) return 0;
   return (right - left) * (bottom - top);
 }
+
+// A display may report a work area of no or negative size; it holds no window.
+bool is_usable(const WindowRect& area) { return area.width > 0 && area.height > 0; }
 
 // The work area holding most of `rect`, or none when it overlaps none.
 std::optional<WindowRect> best_workarea(const WindowRect& rect,
@@ -33,7 +37,16 @@ std::optional<WindowRect> best_workarea(const WindowRect& rect,
 
 int clamp_length(int wanted, int minimum, int available) {
   // The minimum wins over a work area too small for it.
-  return std::max(minimum, available > 0 ? std::min(wanted, available) : wanted);
+  const int largest = available > 0 ? std::min(available, kMaxWindowLength) : kMaxWindowLength;
+  return std::max(minimum, std::min(wanted, largest));
+}
+
+// Where a window of `length` starts when centred on [start, start + span):
+// computed in 64 bits, then kept where the window's far edge is still an int.
+int centred(int start, int span, int length) {
+  const std::int64_t at = std::int64_t{start} + (std::int64_t{span} - length) / 2;
+  return static_cast<int>(std::clamp<std::int64_t>(
+      at, std::numeric_limits<int>::min(), std::int64_t{std::numeric_limits<int>::max()} - length));
 }
 
 }  // namespace
@@ -47,7 +60,8 @@ WindowPlacement place_window(const std::optional<SavedWindowState>& saved,
 
   WindowPlacement placement{
       .size = saved->size, .position = saved->position, .maximized = saved->maximized};
-  const bool has_primary = monitors.primary < monitors.workareas.size();
+  const bool has_primary = monitors.primary < monitors.workareas.size() &&
+                           is_usable(monitors.workareas[monitors.primary]);
   std::optional<WindowRect> area;
   if (placement.position) {
     area = best_workarea(
@@ -62,8 +76,8 @@ WindowPlacement place_window(const std::optional<SavedWindowState>& saved,
   placement.size = {clamp_length(saved->size.width, minimum.width, area ? area->width : 0),
                     clamp_length(saved->size.height, minimum.height, area ? area->height : 0)};
   if (recentre && area) {
-    placement.position = WindowPosition{area->x + (area->width - placement.size.width) / 2,
-                                        area->y + (area->height - placement.size.height) / 2};
+    placement.position = WindowPosition{centred(area->x, area->width, placement.size.width),
+                                        centred(area->y, area->height, placement.size.height)};
   }
   return placement;
 }

@@ -58,13 +58,20 @@ struct MonitorLayout {
   std::size_t primary = 0;
 };
 
+// The largest width or height a window opens with, far beyond any display:
+// a saved size is never passed on as it is, even with no monitor to fit.
+inline constexpr int kMaxWindowLength = 16384;
+
 // Where a window opens given what was saved (if anything):
 // - nothing saved, or a saved size that is not positive: the default size,
 //   placed by the window manager;
 // - the size never goes below `minimum`, and never beyond the work area of
-//   the monitor the window lands on (unless that area is below the minimum);
+//   the monitor the window lands on (unless that area is below the minimum)
+//   or kMaxWindowLength;
 // - a saved position is kept while the window's rectangle overlaps some
-//   monitor's work area; otherwise the window is centred on the primary one.
+//   monitor's work area; otherwise the window is centred on the primary one,
+//   or left to the window manager when the primary's work area is empty or
+//   negative (a display reporting nonsense counts as no display).
 WindowPlacement place_window(const std::optional<SavedWindowState>& saved,
                              const MonitorLayout& monitors, WindowSize default_size,
                              WindowSize minimum);

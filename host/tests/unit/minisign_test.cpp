@@ -188,6 +188,34 @@ TEST_F(MinisignFiles, MalformedSignatureFilesDoNotParse) {
   EXPECT_TRUE(verify(crlf).ok());
 }
 
+TEST_F(MinisignFiles, ASlashSwappedForAnotherByteFailsTheCheck) {
+  // Ed25519 is deterministic: vary the comment until a signature line holds
+  // a "/" (each line has one with a probability of about 3 in 4).
+  std::vector<std::string> lines;
+  std::size_t line = 0;
+  std::size_t slash = std::string::npos;
+  for (int attempt = 0; attempt < 40 && slash == std::string::npos; ++attempt) {
+    lines = lines_of(sign("version:1.0.12 attempt:" + std::to_string(attempt)));
+    for (const std::size_t candidate : {std::size_t{1}, std::size_t{3}}) {
+      if (slash != std::string::npos) break;
+      line = candidate;
+      slash = lines[line].find('/');
+    }
+  }
+  ASSERT_NE(slash, std::string::npos) << "no signature line with a slash";
+  ASSERT_TRUE(verify(join_lines(lines)).ok());
+
+  for (const std::string& swap :
+       {std::string("\xff"), std::string("\x80"), std::string("\xc3\xa9")}) {
+    std::vector<std::string> changed = lines;
+    // A two-byte character stands for two slashes, so it takes two when it can.
+    const bool two = swap.size() == 2 && changed[line].compare(slash, 2, "//") == 0;
+    changed[line].replace(slash, two ? 2 : 1, swap);
+    SCOPED_TRACE(changed[line]);
+    EXPECT_FALSE(verify(join_lines(changed)).ok());
+  }
+}
+
 TEST_F(MinisignFiles, PublicKeyFromTheFileOrTheBuildSetting) {
   const auto from_file = quorvel::parse_minisign_public_key(s_keys->public_key_file("release"));
   const auto from_setting =
@@ -220,6 +248,33 @@ TEST_F(MinisignFiles, PublicKeyFromTheFileOrTheBuildSetting) {
     const auto key = quorvel::decode_minisign_public_key_setting(bad.setting);
     ASSERT_FALSE(key.ok());
     EXPECT_EQ(key.error().message, bad.error);
+  }
+}
+
+// Only the alphabet decodes. Some libsodium builds read every byte from 0x80
+// up as "/", which would let a signature's text change and still verify.
+TEST(MinisignBase64, DecodesOnlyTheAlphabet) {
+  EXPECT_EQ(*quorvel::decode_base64("////"), "\xff\xff\xff");
+  EXPECT_EQ(*quorvel::decode_base64("QUJD"), "ABC");
+  EXPECT_EQ(*quorvel::decode_base64("QQ=="), "A");
+  EXPECT_EQ(*quorvel::decode_base64(" QU\tJD\r\n", true), "ABC");
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ignore_whitespace;
+  };
+  for (const Case& c : {
+           Case{"high bytes for slashes", "\xff\xff\xff\xff", false},
+           Case{"one high byte among slashes", "///\x80", false},
+           Case{"a UTF-8 character for two slashes", "//\xc3\xa9", false},
+           Case{"a high byte where whitespace is allowed", "QUJD\xa0", true},
+           Case{"whitespace where none is allowed", "QU JD", false},
+           Case{"other whitespace", "QU\vJD", true},
+           Case{"a NUL byte", std::string("QUJ\0", 4), false},
+           Case{"URL-safe alphabet", "__-_", false},
+       }) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(quorvel::decode_base64(c.text, c.ignore_whitespace).ok());
   }
 }
 

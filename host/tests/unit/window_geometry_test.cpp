@@ -22,6 +22,7 @@ using quorvel::WindowSize;
 
 constexpr WindowSize kDefault{1280, 860};
 constexpr WindowSize kMinimum{360, 600};
+constexpr int kLargest = quorvel::kMaxWindowLength;
 
 // A 1920x1080 primary monitor with a 32-pixel top panel, and a 1280x1024
 // monitor to its right.
@@ -137,7 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   saved(1000, 700, WindowPosition{50, 50}),
                                   {},
                                   0,
-                                  {{1000, 700}, std::nullopt, false}}),
+                                  {{1000, 700}, std::nullopt, false}},
+                    PlacementCase{"NoMonitorKnownCapsAHugeSize",
+                                  saved(2147483647, 2147483647, std::nullopt),
+                                  {},
+                                  0,
+                                  {{kLargest, kLargest}, std::nullopt, false}},
+                    // A display that reports nonsense counts as no display.
+                    PlacementCase{"NegativeWorkAreaCountsAsNoMonitor",
+                                  saved(2147483647, 2147483647, WindowPosition{100, 100}),
+                                  {{-2, -2, -2, -2}},
+                                  0,
+                                  {{kLargest, kLargest}, std::nullopt, false}},
+                    PlacementCase{"EmptyWorkAreaCountsAsNoMonitor",
+                                  saved(1000, 700, WindowPosition{10, 10}),
+                                  {{0, 0, 0, 768}},
+                                  0,
+                                  {{1000, 700}, std::nullopt, false}},
+                    // Centred in 64 bits, then kept where its right and bottom
+                    // edges are still numbers.
+                    PlacementCase{"CentringNearTheIntLimitStaysInRange",
+                                  saved(1000, 700, WindowPosition{0, 0}),
+                                  {{2147483000, 2147483000, 100000, 100000}},
+                                  0,
+                                  {{1000, 700}, WindowPosition{2147482647, 2147482947}, false}},
+                    PlacementCase{"CentringNearTheLowerIntLimitStaysInRange",
+                                  saved(1000, 700, WindowPosition{0, 0}),
+                                  {{-2147483648, -2147483648, 2000, 2000}},
+                                  0,
+                                  {{1000, 700}, WindowPosition{-2147483148, -2147482998}, false}}),
     quorvel_test::CaseName{});
 
 // The state file as it is on disk: odd and corrupt contents never fail, they
