@@ -3,6 +3,7 @@
 // record, made by one of the two factories below; features add their data
 // here (a field in AccountData, filled by both factories).
 
+import { demoBoard } from './demo-board.ts';
 import { demoGame } from './demo-game.ts';
 import { emptyGameRecords, type GameRecords } from './game-records.ts';
 
@@ -64,9 +65,27 @@ export interface BoardColumn {
   cards: BoardCard[];
 }
 
+/** Board figures kept as counters; the week's completions are read from the points log. */
+export interface BoardCounters {
+  sprints_finalized: number;
+  cards_completed_total: number;
+  hunt_minutes_total: number;
+}
+
+export interface Board {
+  columns: BoardColumn[];
+  labels: BoardLabel[];
+  can_finalize_sprint: boolean;
+  counters: BoardCounters;
+  /** Cards taken off the board, newest last; they stay on the mirrored board. */
+  archived: BoardCard[];
+  /** Cards whose completion was rewarded already: a card earns its points once. */
+  rewarded_card_ids: string[];
+}
+
 export interface AccountData {
   game: GameRecords & { profile: GameProfile };
-  board: { columns: BoardColumn[]; labels: BoardLabel[] };
+  board: Board;
   sync: { last_synced_at: string | null };
 }
 
@@ -76,7 +95,19 @@ export const BOARD_COLUMNS = [
   { id: 'col-done', name: 'Done' },
 ] as const;
 
-const bareColumns = (): BoardColumn[] => BOARD_COLUMNS.map((column) => ({ ...column, cards: [] }));
+export const bareColumns = (): BoardColumn[] => BOARD_COLUMNS.map((column) => ({ ...column, cards: [] }));
+
+/** A board without cards: the three columns, no labels, nothing completed. */
+export function emptyBoard(): Board {
+  return {
+    columns: bareColumns(),
+    labels: [],
+    can_finalize_sprint: true,
+    counters: { sprints_finalized: 0, cards_completed_total: 0, hunt_minutes_total: 0 },
+    archived: [],
+    rewarded_card_ids: [],
+  };
+}
 
 /** A new player: level 1, full energy, nothing earned yet. */
 function startingProfile(): GameProfile {
@@ -106,80 +137,20 @@ function startingProfile(): GameProfile {
 export function emptyAccountData(): AccountData {
   return {
     game: { profile: startingProfile(), ...emptyGameRecords() },
-    board: { columns: bareColumns(), labels: [] },
+    board: emptyBoard(),
     sync: { last_synced_at: null },
   };
 }
 
-const DAY_MS = 24 * 60 * 60 * 1000;
-
 /**
- * The demo account's record: a mid-level player (`demoGame`), and a small
- * board with a card in each state, one of them overdue in Doing. Dates are relative to `now`, the service's time at seed.
- * Built fresh on every call, so that writes never reach the next seed.
+ * The demo account's record: a mid-level player (`demoGame`) and a board with
+ * cards in every state (`demoBoard`). Dates are relative to `now`, the
+ * service's time at seed. Built fresh on every call, so that writes never reach the next seed.
  */
 export function demoAccountData(now: Date): AccountData {
-  const inDays = (days: number) => new Date(now.getTime() + days * DAY_MS).toISOString();
-  const study = (): BoardLabel => ({ id: 'lbl-estudo', name: 'Estudo', color: 'green' });
-  const home = (): BoardLabel => ({ id: 'lbl-casa', name: 'Casa', color: 'blue' });
-  const card = (fields: Partial<BoardCard> & Pick<BoardCard, 'id' | 'title' | 'list'>): BoardCard => ({
-    difficulty: null,
-    desc: '',
-    due: null,
-    due_complete: false,
-    labels: [],
-    minutes: 0,
-    ...fields,
-  });
-  const [todo, doing, done] = bareColumns() as [BoardColumn, BoardColumn, BoardColumn];
-  todo.cards.push(
-    card({
-      id: 'card-calculo',
-      title: 'Revisar o capítulo 3 de cálculo',
-      difficulty: 3,
-      desc: 'Refazer os exercícios ímpares e anotar as dúvidas.',
-      due: inDays(1),
-      labels: [study()],
-      list: todo.name,
-    }),
-    card({ id: 'card-estante', title: 'Organizar a estante', difficulty: 1, labels: [home()], list: todo.name }),
-  );
-  doing.cards.push(
-    card({
-      id: 'card-slides',
-      title: 'Montar os slides do seminário',
-      difficulty: 8,
-      desc: 'Dez slides no máximo; ensaiar uma vez em voz alta.',
-      due: inDays(2),
-      labels: [study()],
-      list: doing.name,
-      minutes: 25,
-    }),
-    // Overdue: what the Hoje page proposes as the next step.
-    card({
-      id: 'card-resumo',
-      title: 'Escrever o resumo do artigo',
-      difficulty: 5,
-      due: inDays(-1),
-      labels: [study()],
-      list: doing.name,
-      minutes: 50,
-    }),
-  );
-  done.cards.push(
-    card({
-      id: 'card-conta-luz',
-      title: 'Pagar a conta de luz',
-      difficulty: 1,
-      due: inDays(-1),
-      due_complete: true,
-      labels: [home()],
-      list: done.name,
-    }),
-  );
   return {
     game: demoGame(now),
-    board: { columns: [todo, doing, done], labels: [study(), home()] },
+    board: demoBoard(now),
     sync: { last_synced_at: null },
   };
 }

@@ -8,6 +8,7 @@ import { EventBus } from './events.ts';
 import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
 import { authRoutes } from './routes/auth.ts';
+import { boardRoutes } from './routes/board.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
@@ -100,6 +101,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     planningDelayMs: options.planningDelayMs ?? DEFAULT_PLANNING_DELAY_MS,
   });
   await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
+  await app.register(boardRoutes, { prefix: `${API_PREFIX}/board`, store });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
 

@@ -2,7 +2,7 @@
 // "Doing" columns, each card named the way the board names it, with its
 // difficulty mark in front.
 
-import type { AccountData, BoardCard } from './account-data.ts';
+import type { Board, BoardCard } from './account-data.ts';
 
 export interface HuntCard {
   id: string;
@@ -36,7 +36,7 @@ export function huntCardOf(card: BoardCard): HuntCard {
 }
 
 /** The cards of the "To Do" and "Doing" columns, in board order; a missing column gives an empty list. */
-export function activeHuntCards(board: AccountData['board']): ActiveHuntCards {
+export function activeHuntCards(board: Pick<Board, 'columns' | 'labels'>): ActiveHuntCards {
   const column = (name: string) => board.columns.find((candidate) => candidate.name === name)?.cards ?? [];
   return { to_do: column('To Do').map(huntCardOf), doing: column('Doing').map(huntCardOf) };
 }
