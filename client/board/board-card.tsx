@@ -2,7 +2,7 @@ import { Clock, Crosshair, GripVertical } from 'lucide-react';
 import { memo, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { cardDifficulty, cardName, dueChipText, dueUrgency, isDoneCard, isOverdue, loggedTime } from './board-figures';
 import { DONE, type BoardCard as Card, type MoveSource } from './board-types';
-import { CARD_ATTR, GRIP_ATTR } from './use-card-drag';
+import { CARD_ATTR, GRIP_ATTR, OPEN_ATTR } from './use-card-drag';
 
 export interface CardActions {
   move(id: string, to: string, source: MoveSource): void;
@@ -45,7 +45,7 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
 
   const onCardClick = (event: MouseEvent<HTMLElement>) => {
     const control = (event.target as Element).closest(INTERACTIVE);
-    if (control && !control.classList.contains('qv-card-open')) return;
+    if (control && !control.hasAttribute(OPEN_ATTR)) return;
     actions.open(card.id);
   };
 
@@ -83,7 +83,11 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
             {difficulty}
           </span>
         ) : null}
-        <button type="button" className={done ? 'qv-card-open qv-card-title-done' : 'qv-card-open'}>
+        <button
+          type="button"
+          {...{ [OPEN_ATTR]: '' }}
+          className={done ? 'qv-card-open qv-card-title-done' : 'qv-card-open'}
+        >
           {name}
         </button>
         {actions.hunt && column !== DONE ? (

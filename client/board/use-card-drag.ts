@@ -18,6 +18,7 @@ import {
 export const COLUMN_ATTR = 'data-board-column';
 export const CARD_ATTR = 'data-card-id';
 export const GRIP_ATTR = 'data-card-grip';
+export const OPEN_ATTR = 'data-card-open';
 
 const DRAGGING_CARD = 'qv-card-dragging';
 const TARGET_COLUMN = 'qv-column-target';
@@ -38,6 +39,8 @@ interface Options {
   /** Bulk mode: no card drags. */
   disabled?: boolean;
 }
+
+const pointerOf = (state: DragState): number => (state.phase.kind === 'idle' ? -1 : state.phase.pointerId);
 
 /** The column under a point (the nearest enclosing element marked as a board column). */
 function columnAt(x: number, y: number): string | null {
@@ -94,6 +97,13 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
         return;
       case 'start': {
         const card = cardElement(effect.cardId);
+        // Captured only once the drag starts: a capture on press would send the
+        // click of a plain press on the grip or the title to the card instead.
+        try {
+          card?.setPointerCapture(pointerOf(state.current));
+        } catch {
+          // A pointer that is already gone cannot be captured; the window listeners still end the drag.
+        }
         card?.classList.add(DRAGGING_CARD);
         document.body.classList.add(DRAGGING_BODY);
         const box = ghost.current;
@@ -167,7 +177,9 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
       const card = target.closest<HTMLElement>(`[${CARD_ATTR}]`);
       if (!card || state.current.phase.kind !== 'idle') return;
       const grip = target.closest(`[${GRIP_ATTR}]`);
+      // The title button opens the card; pressing it is pressing the card's body.
       const control = target.closest(CONTROLS);
+      const onBody = control !== null && control.hasAttribute(OPEN_ATTR);
       dispatch({
         type: 'down',
         cardId: card.getAttribute(CARD_ATTR) ?? '',
@@ -178,16 +190,11 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
         button: event.button,
         pointerType: event.pointerType,
         onGrip: grip !== null && card.contains(grip),
-        onControl: control !== null && control !== grip,
+        onControl: control !== null && control !== grip && !onBody,
         blocked: disabled || card.getAttribute('aria-busy') === 'true',
       });
       // The machine decides whether this press may become a drag.
       if ((state.current as DragState).phase.kind !== 'pressed') return;
-      try {
-        card.setPointerCapture(event.pointerId);
-      } catch {
-        // A pointer that is already gone cannot be captured; the window listeners still end the press.
-      }
       const move = (moved: PointerEvent) => {
         if (state.current.phase.kind === 'dragging') moved.preventDefault();
         dispatch({
