@@ -5,6 +5,7 @@ import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
 import type { GameRecords } from '../game-records.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
+import { generatedBoard, type StagedBoard, stagedBoard } from '../test-boards.ts';
 import type { VoiceAnswer, VoiceAnswers } from '../voice-answers.ts';
 
 export const TEST_PREFIX = '/__test';
@@ -93,6 +94,56 @@ const gameChangeSchema = {
         required: ['target_met', 'cards_completed'],
         properties: { target_met: { type: 'boolean' }, cards_completed: count },
       },
+    },
+  },
+} as const;
+
+const energy = { type: ['integer', 'null'], minimum: 0 } as const;
+
+/** Generated boards stay within what a page could ever be asked to show. */
+const MAX_GENERATED_CARDS = 5000;
+
+const stagedCardSchema = {
+  type: 'object',
+  additionalProperties: false,
+  required: ['title'],
+  properties: {
+    id: { type: 'string', minLength: 1 },
+    title: { type: 'string' },
+    difficulty: nullableCount,
+    desc: { type: 'string' },
+    due: { type: ['string', 'null'] },
+    due_complete: { type: 'boolean' },
+    labels: { type: 'array', items: { type: 'string', minLength: 1 } },
+    minutes: count,
+  },
+} as const;
+
+/** A board described column by column; cards and labels are kept as sent, so odd records can be staged too. */
+const stagedBoardSchema = {
+  type: 'object',
+  additionalProperties: false,
+  required: ['columns'],
+  properties: {
+    columns: {
+      type: 'array',
+      items: {
+        type: 'object',
+        additionalProperties: false,
+        required: ['name'],
+        properties: {
+          id: { type: 'string', minLength: 1 },
+          name: { type: 'string', minLength: 1 },
+          cards: { type: 'array', items: stagedCardSchema },
+        },
+      },
+    },
+    labels: { type: 'array', items: { type: 'string', minLength: 1 } },
+    can_finalize_sprint: { type: 'boolean' },
+    counters: {
+      type: 'object',
+      additionalProperties: false,
+      properties: { sprints_finalized: count, cards_completed_total: count, hunt_minutes_total: count },
     },
   },
 } as const;
@@ -209,6 +260,66 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       }
       Object.assign(game, records);
       return game;
+    },
+  );
+
+  // Replaces the account's board with the one described; answers it as GET /board does, with the labels.
+  app.post<{ Params: { user_id: string }; Body: StagedBoard }>(
+    '/accounts/:user_id/board',
+    { schema: { body: stagedBoardSchema } },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const board = stagedBoard(request.body);
+      store.dataOf(userId).board = board;
+      return { columns: board.columns, can_finalize_sprint: board.can_finalize_sprint, labels: board.labels };
+    },
+  );
+
+  // Replaces the cards of the account's board by `count` generated ones over its columns (for measuring the page).
+  app.post<{ Params: { user_id: string }; Body: { count: number } }>(
+    '/accounts/:user_id/board/fill',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['count'],
+          properties: { count: { type: 'integer', minimum: 0, maximum: MAX_GENERATED_CARDS } },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const data = store.dataOf(userId);
+      const names = data.board.columns.map((column) => column.name);
+      const board = generatedBoard(request.body.count, names, clock.now());
+      data.board = { ...board, can_finalize_sprint: data.board.can_finalize_sprint, counters: data.board.counters };
+      return { columns: board.columns.map((column) => ({ name: column.name, cards: column.cards.length })) };
+    },
+  );
+
+  // Sets the account's energy (and its maximum when given).
+  app.post<{ Params: { user_id: string }; Body: { stamina_current: number | null; stamina_max?: number | null } }>(
+    '/accounts/:user_id/energy',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['stamina_current'],
+          properties: { stamina_current: energy, stamina_max: energy },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const profile = store.dataOf(userId).game.profile;
+      profile.stamina_current = request.body.stamina_current;
+      if (request.body.stamina_max !== undefined) profile.stamina_max = request.body.stamina_max;
+      return { stamina_current: profile.stamina_current, stamina_max: profile.stamina_max };
     },
   );
 
