@@ -8,8 +8,8 @@ import { findCard } from './board-figures';
 import { BoardToolbar } from './board-toolbar';
 import { DONE, type BoardCard, type MoveSource } from './board-types';
 import { CardModal, type CloseReason } from './card-modal';
-import { useBoard } from './use-board';
-import { GRIP_ATTR, CARD_ATTR, useCardDrag } from './use-card-drag';
+import { useBoard, type BoardOptions } from './use-board';
+import { CARD_ATTR, GRIP_ATTR, markedElement, useCardDrag } from './use-card-drag';
 import './board.css';
 
 export const TOAST_MS = 5000;
@@ -28,8 +28,13 @@ function huntCard(card: BoardCard): HuntCard {
   };
 }
 
+export interface BoardPageProps {
+  /** The services the page talks to; tests give their own. */
+  services?: Pick<BoardOptions, 'api' | 'cache' | 'live'>;
+}
+
 /** "Tarefas": the board's columns and cards, moved by drag, keyboard or buttons. */
-export function BoardPage() {
+export function BoardPage({ services }: BoardPageProps = {}) {
   const dialogs = useDialogService();
   const toast = useToast(TOAST_MS);
   const alertRef = useRef(dialogs.showAlert);
@@ -38,7 +43,7 @@ export function BoardPage() {
     () => ({ alert: (message: string) => void alertRef.current(message), toast: toast.show }),
     [toast.show],
   );
-  const board = useBoard({ notices });
+  const board = useBoard({ notices, ...services });
   const { columns, moveCard, loadBoard, loadSide } = board;
   const { finalizeSprint } = useAssistantHandoff();
   const openPicker = useFocusPicker();
@@ -54,7 +59,8 @@ export function BoardPage() {
   useEffect(() => {
     const id = refocus.current;
     if (!id) return;
-    const grip = boardRef.current?.querySelector<HTMLElement>(`[${CARD_ATTR}="${CSS.escape(id)}"] [${GRIP_ATTR}]`);
+    const card = boardRef.current ? markedElement(boardRef.current, CARD_ATTR, id) : null;
+    const grip = card?.querySelector<HTMLElement>(`[${GRIP_ATTR}]`);
     if (grip && document.activeElement !== grip) grip.focus();
   }, [columns]);
 
@@ -182,6 +188,7 @@ export function BoardPage() {
       {editing ? (
         <CardModal
           card={editing}
+          api={services?.api}
           boardLabels={board.labels}
           onClose={closeEditor}
           onSaved={() => {

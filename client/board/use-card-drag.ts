@@ -40,6 +40,14 @@ interface Options {
   disabled?: boolean;
 }
 
+/** The element under `root` whose `attr` is `value` (compared as text: ids and names need no escaping). */
+export function markedElement(root: Element, attr: string, value: string): HTMLElement | null {
+  for (const element of root.querySelectorAll<HTMLElement>(`[${attr}]`)) {
+    if (element.getAttribute(attr) === value) return element;
+  }
+  return null;
+}
+
 const pointerOf = (state: DragState): number => (state.phase.kind === 'idle' ? -1 : state.phase.pointerId);
 
 /** The column under a point (the nearest enclosing element marked as a board column). */
@@ -65,16 +73,15 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
   dropRef.current = onDrop;
   const cleanup = useRef<(() => void) | null>(null);
 
-  const cardElement = (id: string) =>
-    board.current?.querySelector<HTMLElement>(`[${CARD_ATTR}="${CSS.escape(id)}"]`) ?? null;
+  const cardElement = (id: string) => (board.current ? markedElement(board.current, CARD_ATTR, id) : null);
 
   const outline = useCallback(
     (target: string | null) => {
       board.current?.querySelectorAll(`.${TARGET_COLUMN}`).forEach((element) => {
         if (element.getAttribute(COLUMN_ATTR) !== target) element.classList.remove(TARGET_COLUMN);
       });
-      if (target === null) return;
-      board.current?.querySelector(`[${COLUMN_ATTR}="${CSS.escape(target)}"]`)?.classList.add(TARGET_COLUMN);
+      if (target === null || !board.current) return;
+      markedElement(board.current, COLUMN_ATTR, target)?.classList.add(TARGET_COLUMN);
     },
     [board],
   );
