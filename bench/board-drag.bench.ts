@@ -62,6 +62,23 @@ test('board of 500 cards: first render and frames during a drag', async ({ openA
     firstRender.push({ fromNavigationMs: Math.round(drawn), fromAnswerMs: Math.round(drawn - answered) });
   }
 
+  // The same page at rest, as a reference: what a frame costs here with nothing happening.
+  const idleDeltas = await page.evaluate(
+    () =>
+      new Promise<number[]>((resolve) => {
+        const deltas: number[] = [];
+        let last = 0;
+        const tick = (now: number) => {
+          if (last > 0) deltas.push(now - last);
+          last = now;
+          if (deltas.length < 120) requestAnimationFrame(tick);
+          else resolve(deltas);
+        };
+        requestAnimationFrame(tick);
+      }),
+  );
+  const idle = figures(idleDeltas);
+
   for (let run = 0; run < RUNS; run++) {
     const from = run % 2 === 0 ? 'To Do' : 'Doing';
     const to = run % 2 === 0 ? 'Doing' : 'To Do';
@@ -118,6 +135,7 @@ test('board of 500 cards: first render and frames during a drag', async ({ openA
       medianFromBoardAnswerMs: median(firstRender.map((entry) => entry.fromAnswerMs)),
       runs: firstRender,
     },
+    idle,
     drag: {
       medianMaxFrameMs: median(drags.map((entry) => entry.maxMs)),
       medianP95FrameMs: median(drags.map((entry) => entry.p95Ms)),
@@ -134,6 +152,7 @@ test('board of 500 cards: first render and frames during a drag', async ({ openA
   console.log(
     JSON.stringify({
       firstRender: result.firstRender,
+      idle,
       drag: { ...result.drag, runs: undefined },
       drop: { medianMaxFrameMs: result.drop.medianMaxFrameMs },
     }),

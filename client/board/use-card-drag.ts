@@ -75,8 +75,12 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
 
   const cardElement = (id: string) => (board.current ? markedElement(board.current, CARD_ATTR, id) : null);
 
+  // The outlined column; the DOM is touched only when it changes.
+  const outlined = useRef<string | null>(null);
   const outline = useCallback(
     (target: string | null) => {
+      if (target === outlined.current) return;
+      outlined.current = target;
       board.current?.querySelectorAll(`.${TARGET_COLUMN}`).forEach((element) => {
         if (element.getAttribute(COLUMN_ATTR) !== target) element.classList.remove(TARGET_COLUMN);
       });
