@@ -64,15 +64,15 @@ const signInPage = () => screen.findByRole('heading', { name: SIGN_IN_HEADING })
 describe('app root', () => {
   it('shows the shell with the page from the fragment once the stored session is restored', async () => {
     hostWithVault(STORED);
-    startApp('#/board/c-1?x=1');
+    startApp('#/papers/c-1?x=1');
     expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
 
     const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
-    expect(within(nav).getByRole('link', { name: 'Tarefas' }).getAttribute('aria-current')).toBe('page');
+    expect(within(nav).getByRole('link', { name: 'Paper Review' }).getAttribute('aria-current')).toBe('page');
     expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Tarefas');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
     expect(await screen.findByText(NOT_AVAILABLE)).toBeTruthy();
-    expect(document.title).toBe('Tarefas: Quorvel');
+    expect(document.title).toBe('Paper Review: Quorvel');
     expect(screen.getByText('Ana')).toBeTruthy();
 
     await userEvent.click(within(nav).getByRole('link', { name: 'Notas' }));
@@ -173,7 +173,7 @@ describe('app root', () => {
     const { vault } = hostWithVault(null);
     window.localStorage.setItem('cacada_ativa_v1', '{"cardId":"c-1"}');
     window.localStorage.setItem('onboarding_done_v1:u-2', '1');
-    startApp('#/board');
+    startApp('#/papers');
     await signInPage();
 
     await userEvent.type(screen.getByLabelText('Email'), 'bia@example.org');
@@ -185,7 +185,7 @@ describe('app root', () => {
     await userEvent.type(screen.getByLabelText('Senha'), 'segredo123');
     await userEvent.click(screen.getByRole('button', { name: 'Entrar' }));
     const nav = await screen.findByRole('navigation', { name: 'Navegação principal' });
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Tarefas');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
     expect(screen.getByText('Bia')).toBeTruthy();
     expect(JSON.parse(vault() ?? 'null')).toEqual({
       token: 't-2',

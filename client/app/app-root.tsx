@@ -2,6 +2,7 @@ import { useEffect } from 'react';
 import { connectLive } from '../core/live';
 import { useSession } from '../core/session';
 import {
+  AssistantHandoffContext,
   clearReloadGuard,
   ConnectionCheckPage,
   NATIVE_CHECK,
@@ -13,6 +14,7 @@ import {
   type PageList,
 } from '../core/shell';
 import { appPages } from './pages';
+import { useAssistantHandoffState } from './use-assistant-handoff';
 import { useConsoleAccess } from './use-console-access';
 
 /** Route → connection check, the sign-in page, or the shell with the page. */
@@ -20,6 +22,7 @@ export function AppRoot({ pages = appPages }: { pages?: PageList }) {
   const route = useRoute(pages);
   const { user, token, isAuthenticated, logout } = useSession();
   const consoleAccess = useConsoleAccess(isAuthenticated ? (user?.user_id ?? null) : null);
+  const handoff = useAssistantHandoffState();
 
   useEffect(() => {
     clearReloadGuard();
@@ -46,8 +49,10 @@ export function AppRoot({ pages = appPages }: { pages?: PageList }) {
   const page = pages.byId(route) ?? pages.home;
   const Page = page.component;
   return (
-    <PageShell pages={pages} page={page} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
-      <Page />
-    </PageShell>
+    <AssistantHandoffContext.Provider value={handoff}>
+      <PageShell pages={pages} page={page} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
+        <Page />
+      </PageShell>
+    </AssistantHandoffContext.Provider>
   );
 }

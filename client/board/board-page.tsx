@@ -1,5 +1,222 @@
-import { PagePlaceholder } from '../core/shell';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { DialogBox, ErrorPanel, LoadingPanel, StaleBanner, Toast, useDialogService, useToast } from '../core/services';
+import { useAssistantHandoff } from '../core/shell';
+import { useFocusPicker, type HuntCard } from '../game';
+import type { CardActions } from './board-card';
+import { BoardColumnView } from './board-column';
+import { findCard } from './board-figures';
+import { BoardToolbar } from './board-toolbar';
+import { DONE, type BoardCard, type MoveSource } from './board-types';
+import { CardModal, type CloseReason } from './card-modal';
+import { useBoard, type BoardOptions } from './use-board';
+import { CARD_ATTR, GRIP_ATTR, markedElement, useCardDrag } from './use-card-drag';
+import './board.css';
 
-export default function BoardPage() {
-  return <PagePlaceholder />;
+export const TOAST_MS = 5000;
+
+/** A board card as the focus session picker takes it. */
+function huntCard(card: BoardCard): HuntCard {
+  return {
+    id: card.id,
+    name: card.title,
+    desc: card.desc ?? null,
+    due: card.due ?? null,
+    dueComplete: card.due_complete ?? null,
+    labels: card.labels.map((label) => label.name),
+    list_name: card.list,
+    minutes_logged: card.minutes ?? null,
+  };
 }
+
+export interface BoardPageProps {
+  /** The services the page talks to; tests give their own. */
+  services?: Pick<BoardOptions, 'api' | 'cache' | 'live'>;
+}
+
+/** "Tarefas": the board's columns and cards, moved by drag, keyboard or buttons. */
+export function BoardPage({ services }: BoardPageProps = {}) {
+  const dialogs = useDialogService();
+  const toast = useToast(TOAST_MS);
+  const alertRef = useRef(dialogs.showAlert);
+  alertRef.current = dialogs.showAlert;
+  const notices = useMemo(
+    () => ({ alert: (message: string) => void alertRef.current(message), toast: toast.show }),
+    [toast.show],
+  );
+  const board = useBoard({ notices, ...services });
+  const { columns, moveCard, loadBoard, loadSide } = board;
+  const { finalizeSprint } = useAssistantHandoff();
+  const openPicker = useFocusPicker();
+  const [editing, setEditing] = useState<BoardCard | null>(null);
+
+  const boardRef = useRef<HTMLDivElement>(null);
+  const ghostRef = useRef<HTMLDivElement>(null);
+  const drop = useCallback((id: string, to: string) => void moveCard(id, to, 'drag_drop'), [moveCard]);
+  const { onPointerDown, clickSuppressed } = useCardDrag({ board: boardRef, ghost: ghostRef, onDrop: drop });
+
+  // After a keyboard move the card is drawn in its new column; its grip keeps the focus.
+  const refocus = useRef<string | null>(null);
+  useEffect(() => {
+    const id = refocus.current;
+    if (!id) return;
+    const card = boardRef.current ? markedElement(boardRef.current, CARD_ATTR, id) : null;
+    const grip = card?.querySelector<HTMLElement>(`[${GRIP_ATTR}]`);
+    if (grip && document.activeElement !== grip) grip.focus();
+  }, [columns]);
+
+  const shown = useRef(columns);
+  shown.current = columns;
+  const actions = useMemo<CardActions>(
+    () => ({
+      move(id: string, to: string, source: MoveSource) {
+        refocus.current = source === 'keyboard' ? id : null;
+        void moveCard(id, to, source);
+      },
+      open(id: string) {
+        if (clickSuppressed()) return;
+        const place = findCard(shown.current, id);
+        if (!place) return;
+        setEditing(place.card);
+        void loadSide();
+      },
+      suppressed: clickSuppressed,
+      hunt: openPicker
+        ? (id: string) => {
+            const place = findCard(shown.current, id);
+            if (place) openPicker(huntCard(place.card));
+          }
+        : undefined,
+    }),
+    [moveCard, loadSide, clickSuppressed, openPicker],
+  );
+
+  // The names as one text, so the list keeps its object while the names stay the same.
+  const namesKey = columns.map((column) => column.name).join('\n');
+  const columnNames = useMemo(() => (namesKey === '' ? [] : namesKey.split('\n')), [namesKey]);
+  const doneCount = columns.find((column) => column.name === DONE)?.cards.length ?? 0;
+  const minute = Math.floor(Date.now() / 60_000) * 60_000;
+
+  const finalize = useMemo(
+    () =>
+      finalizeSprint
+        ? () => {
+            void dialogs
+              .showConfirm(
+                `Finalizar a sprint com ${doneCount} tarefa(s) concluída(s)? Todas as tarefas de Done serão movidas para o histórico da sprint, incluindo as ocultas pelos filtros. Você acompanhará a finalização no Assistente.`,
+                { title: 'Finalizar sprint', confirmLabel: 'Finalizar sprint' },
+              )
+              .then((confirmed) => {
+                if (confirmed) finalizeSprint();
+              });
+          }
+        : null,
+    [finalizeSprint, doneCount, dialogs],
+  );
+
+  const closeEditor = useCallback(
+    (reason: CloseReason) => {
+      setEditing(null);
+      if (reason !== 'escape') {
+        void loadBoard();
+        void loadSide();
+      }
+    },
+    [loadBoard, loadSide],
+  );
+
+  const archive = async (card: BoardCard) => {
+    const confirmed = await dialogs.showConfirm(
+      `Arquivar "${card.title}"? O tarefa sai do board mas continua no Trello.`,
+      { destructive: true, confirmLabel: 'Arquivar' },
+    );
+    if (!confirmed) return;
+    if (await board.archiveCard(card)) setEditing(null);
+  };
+
+  const complete = (card: BoardCard) => {
+    setEditing(null);
+    void board.completeCard(card);
+  };
+
+  const { sync, retryFirstLoad } = board;
+  const retry = useCallback(() => void sync(), [sync]);
+
+  if (board.loading && columns.length === 0) {
+    return <LoadingPanel message="Quorvel desenha o campo de batalha da sua conta…" />;
+  }
+  if (board.error !== null && columns.length === 0) {
+    return (
+      <>
+        <ErrorPanel detail={board.error} onRetry={() => void retryFirstLoad()} />
+        <DialogBox service={dialogs} />
+      </>
+    );
+  }
+
+  return (
+    <div className="qv-board">
+      <BoardToolbar
+        energy={board.energy}
+        energyMax={board.energyMax}
+        stats={board.stats}
+        canFinalize={board.canFinalize}
+        doneCount={doneCount}
+        onFinalize={finalize}
+        onHunt={openPicker ? () => openPicker() : null}
+        syncing={board.syncing}
+        onSync={retry}
+      />
+      {board.staleAt !== null || board.error !== null ? <StaleBanner at={board.staleAt} onRetry={retry} /> : null}
+      <div className="qv-board-columns" ref={boardRef} onPointerDown={onPointerDown}>
+        {columns.map((column) => (
+          <BoardColumnView
+            key={column.id}
+            column={column}
+            columnNames={columnNames}
+            movingIds={column.cards
+              .filter((card) => board.inFlight.has(card.id))
+              .map((card) => card.id)
+              .join('\n')}
+            now={minute}
+            energy={board.energy}
+            actions={actions}
+            onCreate={board.createCard}
+          />
+        ))}
+      </div>
+      <div ref={ghostRef} className="qv-board-ghost" hidden aria-hidden="true" />
+      {editing ? (
+        <CardModal
+          card={editing}
+          api={services?.api}
+          boardLabels={board.labels}
+          onClose={closeEditor}
+          onSaved={() => {
+            setEditing(null);
+            void loadBoard();
+          }}
+          onLabelsChanged={() => {
+            void loadBoard();
+            void loadSide();
+          }}
+          onRefreshLabels={() => void loadSide()}
+          onArchive={(card) => void archive(card)}
+          onStartHunt={
+            openPicker
+              ? (card) => {
+                  setEditing(null);
+                  openPicker(huntCard(card));
+                }
+              : undefined
+          }
+          onComplete={complete}
+          alert={(message) => void alertRef.current(message)}
+        />
+      ) : null}
+      <DialogBox service={dialogs} />
+      <Toast text={toast.text} onClose={toast.close} />
+    </div>
+  );
+}
+
+export default BoardPage;

@@ -26,3 +26,6 @@ export const gamePages: PageEntry[] = [
     component: lazyPage(() => import('./wishes/wishes-page')),
   },
 ];
+
+export { useFocusPicker, type OpenFocusPicker } from './hunts';
+export type { HuntCard } from './game-types';

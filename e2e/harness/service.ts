@@ -149,6 +149,11 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/items`, count === undefined ? {} : { count });
   }
 
+  /** Replaces an account's board cards by `count` generated ones, dealt over its columns. */
+  async fillBoard(userId: string, count: number): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/board/fill`, { count });
+  }
+
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
     await this.#control('events/push', event);

@@ -1,6 +1,13 @@
 // The shell: the frame around the pages (header, navigation, page header,
 // error boundary), routing, the sign-in and connection check pages, and the
 // pieces pages share (page header, placeholders, spinners, links).
+export {
+  AssistantHandoffContext,
+  finalizeSprintRequest,
+  useAssistantHandoff,
+  type AssistantHandoff,
+  type AssistantRequest,
+} from './assistant-request';
 export { BUILD_INFO } from './build-info';
 export { Brand, BrandMark } from './brand-mark';
 export { clearReloadGuard, lazyPage } from './chunk-guard';

@@ -1,0 +1,162 @@
+// A board of 500 cards in Chromium: how long until all of it is drawn, and
+// how long each frame takes while a card is dragged over the columns and
+// dropped. Frame times are requestAnimationFrame deltas recorded in the page;
+// 16.7 ms is one frame at 60 Hz. Figures go to e2e/.out/board-bench.json.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { loadavg } from 'node:os';
+import { DEMO_PLAYER } from '../e2e/harness/fake-host.ts';
+import { expect, test } from '../e2e/harness/fixtures.ts';
+import { OUT_DIR } from '../e2e/harness/paths.ts';
+
+const CARDS = 500;
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const FRAME_MS = 1000 / 60;
+
+interface FrameFigures {
+  frames: number;
+  meanMs: number;
+  p95Ms: number;
+  maxMs: number;
+  over16_7: number;
+}
+
+function figures(deltas: number[]): FrameFigures {
+  const sorted = [...deltas].sort((a, b) => a - b);
+  const at = (share: number) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] ?? 0;
+  const round = (value: number) => Math.round(value * 10) / 10;
+  return {
+    frames: deltas.length,
+    meanMs: round(deltas.reduce((sum, delta) => sum + delta, 0) / Math.max(1, deltas.length)),
+    p95Ms: round(at(0.95)),
+    maxMs: round(sorted.at(-1) ?? 0),
+    over16_7: deltas.filter((delta) => delta > FRAME_MS + 0.5).length,
+  };
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
+
+test('board of 500 cards: first render and frames during a drag', async ({ openApp, service }) => {
+  await service.fillBoard('u-demo', CARDS);
+  const firstRender: { fromNavigationMs: number; fromAnswerMs: number }[] = [];
+  const drags: FrameFigures[] = [];
+  const drops: FrameFigures[] = [];
+  const app = await openApp({ host: { session: DEMO_PLAYER }, path: '/#/board' });
+  const { page } = app;
+
+  for (let run = 0; run < RUNS; run++) {
+    await page.reload();
+    // The first frame holding every card: checked on each animation frame.
+    const drawnAt = await page.waitForFunction(
+      (count) => (document.querySelectorAll('article[data-card-id]').length >= count ? performance.now() : 0),
+      CARDS,
+      { polling: 'raf', timeout: 60_000 },
+    );
+    const drawn = (await drawnAt.jsonValue()) as number;
+    const answered = await page.evaluate(() => {
+      const board = performance
+        .getEntriesByType('resource')
+        .filter((entry) => /\/api\/v1\/board$/.test(entry.name)) as PerformanceResourceTiming[];
+      return board[0]?.responseEnd ?? 0;
+    });
+    firstRender.push({ fromNavigationMs: Math.round(drawn), fromAnswerMs: Math.round(drawn - answered) });
+  }
+
+  // The same page at rest, as a reference: what a frame costs here with nothing happening.
+  const idleDeltas = await page.evaluate(
+    () =>
+      new Promise<number[]>((resolve) => {
+        const deltas: number[] = [];
+        let last = 0;
+        const tick = (now: number) => {
+          if (last > 0) deltas.push(now - last);
+          last = now;
+          if (deltas.length < 120) requestAnimationFrame(tick);
+          else resolve(deltas);
+        };
+        requestAnimationFrame(tick);
+      }),
+  );
+  const idle = figures(idleDeltas);
+
+  for (let run = 0; run < RUNS; run++) {
+    const from = run % 2 === 0 ? 'To Do' : 'Doing';
+    const to = run % 2 === 0 ? 'Doing' : 'To Do';
+    const card = page.locator(`[data-board-column="${from}"] article`).first();
+    const source = await card.boundingBox();
+    const target = await page.locator(`[data-board-column="${to}"]`).boundingBox();
+    const done = await page.locator('[data-board-column="Done"]').boundingBox();
+    if (!source || !target || !done) throw new Error('board not on screen');
+    await page.evaluate(() => {
+      const record = { deltas: [] as number[], last: performance.now(), on: true };
+      (window as unknown as { __frames: typeof record }).__frames = record;
+      const tick = (now: number) => {
+        if (!record.on) return;
+        record.deltas.push(now - record.last);
+        record.last = now;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame((now) => {
+        record.last = now;
+        requestAnimationFrame(tick);
+      });
+    });
+    await page.mouse.move(source.x + source.width / 2, source.y + 14);
+    await page.mouse.down();
+    // Over the target, on to Done and back: the outline changes column on the way.
+    await page.mouse.move(target.x + target.width / 2, source.y + 60, { steps: 40 });
+    await page.mouse.move(done.x + done.width / 2, source.y + 120, { steps: 40 });
+    await page.mouse.move(target.x + target.width / 2, source.y + 80, { steps: 40 });
+    const dragDeltas = await page.evaluate(() => {
+      const record = (window as unknown as { __frames: { deltas: number[] } }).__frames;
+      const taken = record.deltas;
+      record.deltas = [];
+      return taken;
+    });
+    await page.mouse.up();
+    // The drop and the move's answer: the two columns drawn again.
+    await expect(page.locator(`[data-board-column="${to}"] article[aria-busy="true"]`)).toHaveCount(0);
+    await page.waitForTimeout(300);
+    const dropDeltas = await page.evaluate(() => {
+      const record = (window as unknown as { __frames: { deltas: number[]; on: boolean } }).__frames;
+      record.on = false;
+      return record.deltas;
+    });
+    drags.push(figures(dragDeltas));
+    drops.push(figures(dropDeltas));
+  }
+
+  const result = {
+    cards: CARDS,
+    runs: RUNS,
+    loadAverage: loadavg().map((value) => Math.round(value * 100) / 100),
+    firstRender: {
+      medianFromNavigationMs: median(firstRender.map((entry) => entry.fromNavigationMs)),
+      medianFromBoardAnswerMs: median(firstRender.map((entry) => entry.fromAnswerMs)),
+      runs: firstRender,
+    },
+    idle,
+    drag: {
+      medianMaxFrameMs: median(drags.map((entry) => entry.maxMs)),
+      medianP95FrameMs: median(drags.map((entry) => entry.p95Ms)),
+      framesOver16_7: drags.reduce((sum, entry) => sum + entry.over16_7, 0),
+      frames: drags.reduce((sum, entry) => sum + entry.frames, 0),
+      runs: drags,
+    },
+    drop: {
+      medianMaxFrameMs: median(drops.map((entry) => entry.maxMs)),
+      runs: drops,
+    },
+  };
+  writeFileSync(join(OUT_DIR, 'board-bench.json'), `${JSON.stringify(result, null, 2)}\n`);
+  console.log(
+    JSON.stringify({
+      firstRender: result.firstRender,
+      idle,
+      drag: { ...result.drag, runs: undefined },
+      drop: { medianMaxFrameMs: result.drop.medianMaxFrameMs },
+    }),
+  );
+  // Sanity only: the figures are the result.
+  expect(drags.every((entry) => entry.frames > 0)).toBe(true);
+});

@@ -1,0 +1,12 @@
+// The end-to-end set-up (system Chromium, pt-BR, São Paulo time) for the board
+// bench; run from e2e/, whose packages it uses: see README.md.
+import base from '../e2e/playwright.config.ts';
+
+export default {
+  ...base,
+  testDir: '.',
+  testMatch: 'board-drag.bench.ts',
+  outputDir: '../e2e/.out/bench-results',
+  workers: 1,
+  timeout: 300_000,
+};

@@ -1,0 +1,275 @@
+import { X } from 'lucide-react';
+import { useEffect, useId, useRef, useState } from 'react';
+import { RichReply } from '../assistant';
+import { errorMessage } from '../core/base';
+import { boardApi, type BoardApi } from './board-api';
+import { buildPatch, cardFields, isEmptyPatch, loggedTime, titleRows, type CardFields } from './board-figures';
+import { DONE, type BoardCard, type BoardLabel } from './board-types';
+import { DifficultyPicker } from './difficulty-picker';
+import { LabelPicker } from './label-picker';
+
+/** How the editor was closed: "Fechar" and a click outside reload the board, Escape only closes. */
+export type CloseReason = 'button' | 'outside' | 'escape';
+
+export interface CardModalProps {
+  card: BoardCard;
+  boardLabels: readonly BoardLabel[];
+  onClose(reason: CloseReason): void;
+  /** Saved (or nothing to save): the page closes the editor and reloads. */
+  onSaved(): void;
+  /** A label was added: the page reloads the board and its labels. */
+  onLabelsChanged(): void;
+  onRefreshLabels(): void;
+  onArchive(card: BoardCard): void;
+  /** Absent while this version has no focus sessions. */
+  onStartHunt?: (card: BoardCard) => void;
+  onComplete(card: BoardCard): void;
+  alert(message: string): void;
+  api?: BoardApi;
+}
+
+/** The card editor: a modal with its own copy of the fields; only labels are sent before "Salvar". */
+export function CardModal({
+  card,
+  boardLabels,
+  onClose,
+  onSaved,
+  onLabelsChanged,
+  onRefreshLabels,
+  onArchive,
+  onStartHunt,
+  onComplete,
+  alert,
+  api = boardApi,
+}: CardModalProps) {
+  const [fields, setFields] = useState<CardFields>(() => cardFields(card));
+  const [labels, setLabels] = useState<BoardLabel[]>(card.labels);
+  const [preview, setPreview] = useState(() => (card.desc ?? '') !== '');
+  const [saving, setSaving] = useState(false);
+  const [labelBusy, setLabelBusy] = useState(false);
+  const adding = useRef(new Set<string>());
+  const titleId = useId();
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      // An alert over the editor takes its own Escape.
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      if (document.querySelector('[role="alertdialog"]')) return;
+      closeRef.current('escape');
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, []);
+
+  const set = <K extends keyof CardFields>(key: K, value: CardFields[K]) =>
+    setFields((current) => ({ ...current, [key]: value }));
+
+  const save = async () => {
+    if (saving) return;
+    const patch = buildPatch(card, fields);
+    if (!isEmptyPatch(patch)) {
+      setSaving(true);
+      try {
+        await api.updateBoardCard(card.id, patch);
+      } catch (thrown) {
+        setSaving(false);
+        alert(`Falha ao salvar: ${errorMessage(thrown)}`);
+        return;
+      }
+    }
+    onSaved();
+  };
+
+  const addLabel = async (name: string): Promise<boolean> => {
+    const trimmed = name.trim();
+    if (trimmed === '' || adding.current.has(trimmed)) return false;
+    adding.current.add(trimmed);
+    setLabelBusy(true);
+    try {
+      const labelId = await api.addCardLabel(card.id, trimmed);
+      if (labelId !== null) {
+        const known = boardLabels.find((label) => label.id === labelId) ?? { id: labelId, name: trimmed, color: null };
+        setLabels((current) => (current.some((label) => label.id === labelId) ? current : [...current, known]));
+      }
+      onLabelsChanged();
+      return true;
+    } catch (thrown) {
+      alert(`Falha ao adicionar etiqueta: ${errorMessage(thrown)}`);
+      return false;
+    } finally {
+      adding.current.delete(trimmed);
+      setLabelBusy(false);
+    }
+  };
+
+  const removeLabel = async (label: BoardLabel) => {
+    try {
+      await api.removeCardLabel(card.id, label.id);
+      setLabels((current) => current.filter((other) => other.id !== label.id));
+    } catch (thrown) {
+      alert(`Falha ao remover label: ${errorMessage(thrown)}`);
+    }
+  };
+
+  const minutes = card.minutes ?? 0;
+  const desc = fields.desc;
+
+  return (
+    <div
+      className="qv-dialog-backdrop qv-card-modal-backdrop"
+      onClick={(event) => {
+        if (event.target === event.currentTarget) onClose('outside');
+      }}
+    >
+      <div className="qv-card-modal" role="dialog" aria-modal="true" aria-labelledby={titleId}>
+        <header className="qv-card-modal-head">
+          <p className="n-kicker" id={titleId}>
+            {`[ TAREFA · ${card.list.toUpperCase()} ]`}
+          </p>
+          <button
+            type="button"
+            className="qv-dialog-close"
+            aria-label="Fechar"
+            title="Fechar"
+            onClick={() => onClose('button')}
+          >
+            <X size={16} aria-hidden="true" />
+          </button>
+        </header>
+
+        <label className="qv-card-modal-field">
+          <span className="qv-card-modal-caption">Título</span>
+          <textarea
+            className="n-input qv-card-modal-title"
+            rows={titleRows(fields.title)}
+            value={fields.title}
+            onChange={(event) => set('title', event.target.value.replace(/[\r\n]+/g, ' '))}
+          />
+        </label>
+
+        <div className="qv-card-modal-field">
+          <span className="qv-card-modal-caption">Dificuldade (energia)</span>
+          <DifficultyPicker
+            value={fields.difficulty}
+            onChange={(value) => set('difficulty', value)}
+            label="Dificuldade (energia)"
+          />
+        </div>
+
+        <div className="qv-card-modal-field">
+          <label className="qv-card-modal-caption" htmlFor={`${titleId}-due`}>
+            Deadline
+          </label>
+          <div className="qv-card-modal-due">
+            <input
+              id={`${titleId}-due`}
+              type="date"
+              className="n-input"
+              value={fields.dueDate}
+              onChange={(event) => set('dueDate', event.target.value)}
+            />
+            {fields.dueDate !== '' ? (
+              <button
+                type="button"
+                className="n-btn n-btn-ghost qv-card-modal-small"
+                onClick={() => set('dueDate', '')}
+              >
+                limpar
+              </button>
+            ) : null}
+            <span className="qv-card-modal-note">23:59 BRT</span>
+          </div>
+        </div>
+
+        <div className="qv-card-modal-field">
+          <span className="qv-card-modal-caption">Etiquetas</span>
+          <div className="qv-card-modal-labels">
+            {labels.length === 0 ? <span className="qv-card-modal-note">nenhuma</span> : null}
+            {labels.map((label) => (
+              <span key={label.id} className="n-chip qv-card-label">
+                {label.name}
+                <button
+                  type="button"
+                  className="qv-chip-remove"
+                  aria-label={`Remover label ${label.name}`}
+                  onClick={() => void removeLabel(label)}
+                >
+                  <X size={11} aria-hidden="true" />
+                </button>
+              </span>
+            ))}
+          </div>
+          <LabelPicker
+            boardLabels={boardLabels}
+            cardLabels={labels}
+            onSelect={addLabel}
+            onRefresh={onRefreshLabels}
+            busy={labelBusy}
+          />
+        </div>
+
+        <div className="qv-card-modal-field">
+          <div className="qv-card-modal-row">
+            <label className="qv-card-modal-caption" htmlFor={`${titleId}-desc`}>
+              Descrição
+            </label>
+            {desc !== '' ? (
+              <button
+                type="button"
+                className="n-btn n-btn-ghost qv-card-modal-small"
+                onClick={() => setPreview((shown) => !shown)}
+              >
+                {preview ? 'Editar' : 'Visualizar'}
+              </button>
+            ) : null}
+          </div>
+          {preview && desc !== '' ? (
+            <div className="qv-card-modal-preview">
+              <RichReply content={desc} />
+            </div>
+          ) : (
+            <textarea
+              id={`${titleId}-desc`}
+              className="n-input qv-card-modal-desc"
+              rows={10}
+              value={desc}
+              onChange={(event) => set('desc', event.target.value)}
+            />
+          )}
+        </div>
+
+        {minutes > 0 ? (
+          <p className="qv-card-modal-note">{`Tempo investido: ${loggedTime(minutes)} (preservado ao salvar)`}</p>
+        ) : null}
+
+        <footer className="qv-card-modal-actions">
+          <button type="button" className="n-btn n-btn-danger" onClick={() => onArchive(card)}>
+            Arquivar
+          </button>
+          <span className="qv-card-modal-spacer" />
+          {card.list !== DONE && onStartHunt ? (
+            <button type="button" className="n-btn n-btn-outline" onClick={() => onStartHunt(card)}>
+              Sessão de foco
+            </button>
+          ) : null}
+          {card.list !== DONE ? (
+            <button
+              type="button"
+              className="n-btn n-btn-outline"
+              title="Mover para Done: dispara as recompensas"
+              onClick={() => onComplete(card)}
+            >
+              Concluir
+            </button>
+          ) : null}
+          <button type="button" className="n-btn n-btn-primary" disabled={saving} onClick={() => void save()}>
+            {saving ? <span className="n-spinner qv-board-spinner" aria-hidden="true" /> : null}
+            Salvar
+          </button>
+        </footer>
+      </div>
+    </div>
+  );
+}
