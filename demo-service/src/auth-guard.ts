@@ -2,6 +2,7 @@ import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import type { Account, Store } from './state.ts';
 
 export const SESSION_EXPIRED = 'Sessão expirada. Entre novamente.';
+export const OTHER_ACCOUNT = 'Estes dados pertencem a outra conta.';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -35,4 +36,17 @@ export function installAuthGuard(app: FastifyInstance, store: Store): void {
     request.user = account;
     return undefined;
   });
+}
+
+/**
+ * Hook for route groups whose paths may name a user (`/:user`): after
+ * `requireUser`, a path naming another account than the signed-in one answers 403.
+ */
+export async function requireOwnAccount(
+  request: FastifyRequest,
+  reply: FastifyReply,
+): Promise<FastifyReply | undefined> {
+  const { user } = request.params as { user?: string };
+  if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
+  return undefined;
 }

@@ -1,5 +1,6 @@
 import { randomUUID } from 'node:crypto';
-import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
+import { requireOwnAccount } from '../auth-guard.ts';
+import type { FastifyPluginAsync, FastifyRequest } from 'fastify';
 import {
   checkDeploy,
   foundItem,
@@ -15,7 +16,6 @@ import {
 } from '../army.ts';
 import type { Mission, Shadow } from '../game-records.ts';
 import type { Store } from '../state.ts';
-import { OTHER_ACCOUNT } from './game.ts';
 
 export interface ArmyRoutesOptions {
   store: Store;
@@ -36,11 +36,7 @@ type ShadowParams = { shadow: string };
  */
 export const armyRoutes: FastifyPluginAsync<ArmyRoutesOptions> = async (app, { store }) => {
   app.addHook('onRequest', app.requireUser);
-  app.addHook('onRequest', async (request: FastifyRequest, reply: FastifyReply) => {
-    const { user } = request.params as Partial<UserParams>;
-    if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
-    return undefined;
-  });
+  app.addHook('onRequest', requireOwnAccount);
 
   const gameOf = (request: FastifyRequest) => store.dataOf(request.user!.user_id).game;
   const publish = (request: FastifyRequest, type: string, event: string, metadata: Record<string, unknown>) =>

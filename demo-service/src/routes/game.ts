@@ -1,3 +1,4 @@
+import { requireOwnAccount } from '../auth-guard.ts';
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import { type ExpLogEntry, questAsOf } from '../game-records.ts';
 import { activeHuntCards } from '../hunt-cards.ts';
@@ -8,7 +9,6 @@ export interface GameRoutesOptions {
   store: Store;
 }
 
-export const OTHER_ACCOUNT = 'Estes dados pertencem a outra conta.';
 export const DEFAULT_EXP_LIMIT = 15;
 export const MAX_EXP_LIMIT = 200;
 /** Energy maximum gained per point put in FOR. */
@@ -47,11 +47,7 @@ const invalid = (reply: FastifyReply, issues: Issue[]) => reply.code(422).send({
  */
 export const gameRoutes: FastifyPluginAsync<GameRoutesOptions> = async (app, { store }) => {
   app.addHook('onRequest', app.requireUser);
-  app.addHook('onRequest', async (request: FastifyRequest, reply: FastifyReply) => {
-    const { user } = request.params as Partial<UserParams>;
-    if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
-    return undefined;
-  });
+  app.addHook('onRequest', requireOwnAccount);
 
   const gameOf = (request: FastifyRequest) => store.dataOf(request.user!.user_id).game;
 

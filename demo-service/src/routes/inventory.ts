@@ -1,8 +1,8 @@
+import { requireOwnAccount } from '../auth-guard.ts';
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import { checkSale, equip, equipmentBonus, SALE_PRICES } from '../inventory.ts';
 import type { InventoryItem } from '../game-records.ts';
 import type { Store } from '../state.ts';
-import { OTHER_ACCOUNT } from './game.ts';
 
 export interface InventoryRoutesOptions {
   store: Store;
@@ -19,11 +19,7 @@ type ItemParams = UserParams & { item: string };
  */
 export const inventoryRoutes: FastifyPluginAsync<InventoryRoutesOptions> = async (app, { store }) => {
   app.addHook('onRequest', app.requireUser);
-  app.addHook('onRequest', async (request: FastifyRequest, reply: FastifyReply) => {
-    const { user } = request.params as Partial<UserParams>;
-    if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
-    return undefined;
-  });
+  app.addHook('onRequest', requireOwnAccount);
 
   const gameOf = (request: FastifyRequest) => store.dataOf(request.user!.user_id).game;
   const publish = (request: FastifyRequest, event: string, metadata: Record<string, unknown>) =>

@@ -1,5 +1,6 @@
 import { randomUUID } from 'node:crypto';
 import type { FastifyInstance, FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
+import { requireOwnAccount } from '../auth-guard.ts';
 import type { RecurringQuest } from '../game-records.ts';
 import { questFromSuggestion, refineWith, suggestFor } from '../recurring-planner.ts';
 import {
@@ -11,7 +12,6 @@ import {
 } from '../recurring-validation.ts';
 import type { Store } from '../state.ts';
 import type { Issue } from '../validation.ts';
-import { OTHER_ACCOUNT } from './game.ts';
 
 export interface RecurringRoutesOptions {
   store: Store;
@@ -36,11 +36,7 @@ const invalid = (reply: FastifyReply, issues: Issue[]) => reply.code(422).send({
 /** Guards a route group: a signed-in user, and any {user} in the path must be that user. */
 function guardUser(app: FastifyInstance): void {
   app.addHook('onRequest', app.requireUser);
-  app.addHook('onRequest', async (request: FastifyRequest, reply: FastifyReply) => {
-    const { user } = request.params as Partial<UserParams>;
-    if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
-    return undefined;
-  });
+  app.addHook('onRequest', requireOwnAccount);
 }
 
 const recurringOf = (store: Store, request: FastifyRequest) => store.dataOf(request.user!.user_id).game.recurring;

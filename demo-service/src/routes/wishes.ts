@@ -1,8 +1,8 @@
 import { randomUUID } from 'node:crypto';
+import { requireOwnAccount } from '../auth-guard.ts';
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import type { Store } from '../state.ts';
 import { canMove, checkPlan, checkStatusChange, isRunning, planWish, WISH_STATUSES, type Wish } from '../wishes.ts';
-import { OTHER_ACCOUNT } from './game.ts';
 
 export interface WishRoutesOptions {
   store: Store;
@@ -27,11 +27,7 @@ const STATUS_LABELS: Record<Wish['status'], string> = {
  */
 export const wishRoutes: FastifyPluginAsync<WishRoutesOptions> = async (app, { store }) => {
   app.addHook('onRequest', app.requireUser);
-  app.addHook('onRequest', async (request: FastifyRequest, reply: FastifyReply) => {
-    const { user } = request.params as Partial<UserParams>;
-    if (user !== undefined && user !== request.user?.user_id) return reply.code(403).send({ detail: OTHER_ACCOUNT });
-    return undefined;
-  });
+  app.addHook('onRequest', requireOwnAccount);
 
   const gameOf = (request: FastifyRequest) => store.dataOf(request.user!.user_id).game;
   const findWish = (request: FastifyRequest<{ Params: WishParams }>) =>
