@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { defineConfig } from 'vitest/config';
 import type { Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
+import postcss, { type Plugin as PostCssPlugin } from 'postcss';
 
 const DEFAULT_SERVICE_ORIGIN = 'http://127.0.0.1:8787';
 const DEFAULT_UPDATE_ENDPOINT = 'https://updates.quorvel.app/api/desktop-updates';
@@ -71,21 +72,24 @@ function entryScriptNonce(): Plugin {
 }
 
 /**
- * WebKitGTK reads woff2, so the typesetter's stylesheet keeps only its woff2
- * sources; the woff and ttf copies never reach the build.
+ * WebKitGTK reads woff2, so every @font-face (the interface typeface's and the
+ * typesetter's) keeps only its woff2 sources; the woff and ttf copies never
+ * reach the build. Runs after the stylesheets' imports are inlined.
  */
-function woff2OnlyMathFonts(): Plugin {
-  return {
-    name: 'quorvel-woff2-only-math-fonts',
-    enforce: 'pre',
-    transform(code, id) {
-      if (!/[\\/]katex[\\/]dist[\\/]katex(\.min)?\.css$/.test(id)) return null;
-      const trimmed = code.replace(/,\s*url\([^)]*\.(?:woff|ttf)\)\s*format\("(?:woff|truetype)"\)/g, '');
-      if (/\.(?:woff|ttf)\)/.test(trimmed)) throw new Error('katex.css: a woff or ttf font source is left');
-      return { code: trimmed, map: null };
+const woff2OnlyFonts: PostCssPlugin = {
+  postcssPlugin: 'quorvel-woff2-only-fonts',
+  AtRule: {
+    'font-face': (rule) => {
+      rule.walkDecls('src', (declaration) => {
+        const woff2 = postcss.list
+          .comma(declaration.value)
+          .filter((source) => /format\(\s*["']?woff2["']?\s*\)/.test(source));
+        if (woff2.length === 0) throw declaration.error('a font without a woff2 source');
+        declaration.value = woff2.join(', ');
+      });
     },
-  };
-}
+  },
+};
 
 /** Writes /build.json beside the start page, with the values compiled into the code. */
 function buildInfoAsset(): Plugin {
@@ -101,7 +105,8 @@ function buildInfoAsset(): Plugin {
 export default defineConfig({
   root: import.meta.dirname,
   publicDir: '../assets',
-  plugins: [react(), entryScriptNonce(), woff2OnlyMathFonts(), buildInfoAsset()],
+  plugins: [react(), entryScriptNonce(), buildInfoAsset()],
+  css: { postcss: { plugins: [woff2OnlyFonts] } },
   define: {
     __QUORVEL_VERSION__: JSON.stringify(build.version),
     __QUORVEL_REVISION__: JSON.stringify(build.revision),
