@@ -110,7 +110,11 @@ test.describe('events stream indicator', () => {
 
     await service.pushRaw('{"event_type": "CARD",');
     await service.pushEvent({ event_type: 'CARD', event: 'PROMOTED', metadata: { card_id: 'c-1' } });
-    const messages = () => page.evaluate('window.__streamMessages.slice()') as Promise<string[]>;
+    // The page's own background sync may publish a SYNC event meanwhile; only the two pushed here count.
+    const messages = async () =>
+      ((await page.evaluate('window.__streamMessages.slice()')) as string[]).filter(
+        (message) => !message.includes('"event_type":"SYNC"'),
+      );
     await expect.poll(async () => (await messages()).length).toBe(2);
     const received = await messages();
     expect(received[0]).toBe('{"event_type": "CARD",');
