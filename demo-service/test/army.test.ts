@@ -5,23 +5,14 @@ import type { GameProfile } from '../src/account-data.ts';
 import type { LiveEvent } from '../src/events.ts';
 import type { InventoryItem, Mission, Shadow } from '../src/game-records.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
-import { makeApp } from './helpers.ts';
+import { demoPlayerApp } from './helpers.ts';
 
 const GAME = '/api/v1/game';
 const TOKEN = 'tok-army';
 const USER = DEMO_ACCOUNT.user_id;
 const HOUR_MS = 60 * 60 * 1000;
 
-async function demoApp(): Promise<FastifyInstance> {
-  const app = await makeApp({ testMode: true });
-  const res = await app.inject({
-    method: 'POST',
-    url: '/__test/sessions',
-    payload: { token: TOKEN, user_id: USER, email: DEMO_ACCOUNT.email, name: DEMO_ACCOUNT.name },
-  });
-  assert.equal(res.statusCode, 201);
-  return app;
-}
+const demoApp = () => demoPlayerApp(TOKEN);
 
 const auth = { authorization: `Bearer ${TOKEN}` };
 const get = async <T>(app: FastifyInstance, path: string) =>

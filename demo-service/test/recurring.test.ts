@@ -5,22 +5,13 @@ import type { LiveEvent } from '../src/events.ts';
 import type { RecurringQuest } from '../src/game-records.ts';
 import { plannedDays, type RecurringSuggestion } from '../src/recurring-planner.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
-import { makeApp } from './helpers.ts';
+import { demoPlayerApp } from './helpers.ts';
 
 const TOKEN = 'tok-demo';
 const USER = DEMO_ACCOUNT.user_id;
 
 /** A test-mode service with a session for the demo account and a short planning delay. */
-async function demoApp(planningDelayMs = 1): Promise<FastifyInstance> {
-  const app = await makeApp({ testMode: true, planningDelayMs });
-  const res = await app.inject({
-    method: 'POST',
-    url: '/__test/sessions',
-    payload: { token: TOKEN, user_id: USER, email: DEMO_ACCOUNT.email, name: DEMO_ACCOUNT.name },
-  });
-  assert.equal(res.statusCode, 201);
-  return app;
-}
+const demoApp = (planningDelayMs = 1) => demoPlayerApp(TOKEN, { planningDelayMs });
 
 const call = (app: FastifyInstance, method: 'GET' | 'POST' | 'PUT' | 'DELETE', url: string, payload?: unknown) =>
   app.inject({

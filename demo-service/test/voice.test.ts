@@ -4,7 +4,7 @@ import type { FastifyInstance } from 'fastify';
 import { EMPTY_AUDIO, NO_AUDIO, NOT_AUDIO, TOO_LARGE, UNSUPPORTED_TYPE, VOICE_MAX_BYTES } from '../src/routes/voice.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
 import { DEMO_TRANSCRIPT } from '../src/voice-answers.ts';
-import { makeApp } from './helpers.ts';
+import { demoPlayerApp, makeApp } from './helpers.ts';
 
 const TRANSCRIBE = '/api/v1/voice/transcribe';
 const TOKEN = 'tok-voice';
@@ -20,16 +20,7 @@ const WEBM = recording([0x1a, 0x45, 0xdf, 0xa3]);
 const OGG = recording([...Buffer.from('OggS')]);
 const PNG = recording([0x89, ...Buffer.from('PNG')]);
 
-async function voiceApp(): Promise<FastifyInstance> {
-  const app = await makeApp({ testMode: true });
-  const res = await app.inject({
-    method: 'POST',
-    url: '/__test/sessions',
-    payload: { token: TOKEN, user_id: DEMO_ACCOUNT.user_id, email: DEMO_ACCOUNT.email, name: DEMO_ACCOUNT.name },
-  });
-  assert.equal(res.statusCode, 201);
-  return app;
-}
+const voiceApp = () => demoPlayerApp(TOKEN);
 
 /** Posts a multipart form with one file part, encoded the way a browser's FormData is. */
 async function upload(

@@ -5,22 +5,13 @@ import type { LiveEvent } from '../src/events.ts';
 import type { RecurringQuest } from '../src/game-records.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
 import type { Wish } from '../src/wishes.ts';
-import { makeApp } from './helpers.ts';
+import { demoPlayerApp } from './helpers.ts';
 
 const API = '/api/v1';
 const TOKEN = 'tok-demo';
 const USER = DEMO_ACCOUNT.user_id;
 
-async function demoApp(): Promise<FastifyInstance> {
-  const app = await makeApp({ testMode: true });
-  const res = await app.inject({
-    method: 'POST',
-    url: '/__test/sessions',
-    payload: { token: TOKEN, user_id: USER, email: DEMO_ACCOUNT.email, name: DEMO_ACCOUNT.name },
-  });
-  assert.equal(res.statusCode, 201);
-  return app;
-}
+const demoApp = () => demoPlayerApp(TOKEN);
 
 function call(app: FastifyInstance, method: 'GET' | 'POST' | 'PUT' | 'DELETE', path: string, payload?: unknown) {
   return app.inject({
