@@ -1,0 +1,96 @@
+// Focus sessions against the demo service: started from a board card, the
+// header chip counting, sealed by the focus window's action through the fake
+// host, and the logged minutes on the card after a reload; the page check
+// runs with the session in the header.
+import type { Page } from '@playwright/test';
+import { WIDE } from '../harness/app.ts';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
+import { expect, test } from '../harness/fixtures.ts';
+import { checkPage } from '../harness/page-check.ts';
+
+const BOARD = '/#/board';
+const CARD = 'Marcar consulta no dentista';
+const RECORD_KEY = 'cacada_ativa_v1';
+
+const cardIn = (page: Page, columnName: string, title: string) =>
+  page.locator(`[data-board-column="${columnName}"]`).getByRole('article', { name: title });
+const chip = (page: Page) => page.locator('header').getByRole('button', { name: /^FOCO/ });
+const record = (page: Page) =>
+  page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null') as Record<string, unknown> | null, RECORD_KEY);
+
+test.describe('focus sessions', () => {
+  test('start on a board card, watch the header chip, seal from the focus window, see the minutes on the card', async ({
+    openApp,
+    page,
+  }) => {
+    // The page's clock is ours to move; it runs on its own in between.
+    await page.clock.install();
+    const app = await openApp({
+      viewport: WIDE,
+      host: { session: DEMO_PLAYER, notificationPermission: 'granted' },
+      path: BOARD,
+    });
+    const { host } = app;
+
+    const card = cardIn(page, 'To Do', CARD);
+    await card.hover();
+    await card.getByRole('button', { name: 'Iniciar Sessão de foco' }).click();
+    const dialog = page.getByRole('dialog', { name: '[ INICIAR FOCO ]' });
+    await expect(dialog.getByRole('heading', { name: CARD })).toBeVisible();
+    // 20 minutes are preselected.
+    await expect(dialog.getByRole('button', { name: /^20′/ })).toHaveAttribute('aria-pressed', 'true');
+    const started = page.waitForRequest((request) => request.url().endsWith('/game/pomodoro/start'));
+    await dialog.getByRole('button', { name: /^Só o cronômetro/ }).click();
+    expect((await started).postDataJSON()).toMatchObject({ planned_minutes: 20 });
+    await expect(dialog).toHaveCount(0);
+    await expect(page.getByText('⚔ Sessão de foco de 20min iniciada: o cronômetro corre no topo.')).toBeVisible();
+
+    const stored = await record(page);
+    expect(stored).toMatchObject({ cardName: CARD, plannedMinutes: 20, url: '' });
+    const startedAt = stored?.startedAt as number;
+    // The host opened the focus window and armed the alert for the planned end.
+    await expect
+      .poll(async () => (await host.calls('set_focus_widget')).map((c) => c.args).at(-1))
+      .toEqual({
+        active: true,
+      });
+    await expect
+      .poll(async () => (await host.calls('schedule_focus')).map((c) => c.args).at(-1))
+      .toEqual({ deadline: startedAt + 20 * 60_000 });
+
+    await expect(chip(page)).toContainText(CARD);
+    await expect(chip(page)).toContainText(/1\d:\d\d$/);
+    // With the session in the header; the check takes a while, so the clock moves on after it.
+    await checkPage(app, 'sessao-de-foco');
+    await page.setViewportSize(WIDE);
+    const { elapsed } = await page.evaluate((at) => ({ elapsed: Date.now() - at }), startedAt);
+    await page.clock.fastForward(12 * 60_000 - elapsed + 20_000);
+    await expect(chip(page)).toContainText(/0[78]:\d\d$/);
+
+    // "Registrar" in the focus window reaches this window as the host event.
+    const completed = page.waitForRequest((request) => request.url().endsWith('/game/pomodoro/complete'));
+    await host.emit('focus-widget:action', 'seal');
+    expect((await completed).postDataJSON()).toMatchObject({ logged_minutes: 12, move_to_done: false });
+    const question = page.getByRole('alertdialog');
+    await expect(question).toContainText(
+      'Selado: +12min registrados na tarefa. Concluir a tarefa também (mover para Done)?',
+    );
+    await question.getByRole('button', { name: 'Cancelar' }).click();
+    await expect(page.getByText('Sessão de foco encerrada. +12min registrados na tarefa.')).toBeVisible();
+    await expect(chip(page)).toHaveCount(0);
+    expect(await record(page)).toBeNull();
+    await expect
+      .poll(async () => (await host.calls('set_focus_widget')).map((c) => c.args).at(-1))
+      .toEqual({
+        active: false,
+      });
+    await expect
+      .poll(async () => (await host.calls('schedule_focus')).map((c) => c.args).at(-1))
+      .toEqual({
+        deadline: null,
+      });
+
+    await page.reload();
+    await expect(cardIn(page, 'To Do', CARD).getByTitle('Tempo investido')).toHaveText('12m');
+  });
+});
