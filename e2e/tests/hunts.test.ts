@@ -31,6 +31,7 @@ test.describe('focus sessions', () => {
       path: BOARD,
     });
     const { host } = app;
+    const lastArgs = async (command: string) => (await host.calls(command)).at(-1)?.args;
 
     const card = cardIn(page, 'To Do', CARD);
     await card.hover();
@@ -39,6 +40,7 @@ test.describe('focus sessions', () => {
     await expect(dialog.getByRole('heading', { name: CARD })).toBeVisible();
     // 20 minutes are preselected.
     await expect(dialog.getByRole('button', { name: /^20′/ })).toHaveAttribute('aria-pressed', 'true');
+    await app.screenshot('sessao-de-foco-inicio');
     const started = page.waitForRequest((request) => request.url().endsWith('/game/pomodoro/start'));
     await dialog.getByRole('button', { name: /^Só o cronômetro/ }).click();
     expect((await started).postDataJSON()).toMatchObject({ planned_minutes: 20 });
@@ -49,14 +51,8 @@ test.describe('focus sessions', () => {
     expect(stored).toMatchObject({ cardName: CARD, plannedMinutes: 20, url: '' });
     const startedAt = stored?.startedAt as number;
     // The host opened the focus window and armed the alert for the planned end.
-    await expect
-      .poll(async () => (await host.calls('set_focus_widget')).map((c) => c.args).at(-1))
-      .toEqual({
-        active: true,
-      });
-    await expect
-      .poll(async () => (await host.calls('schedule_focus')).map((c) => c.args).at(-1))
-      .toEqual({ deadline: startedAt + 20 * 60_000 });
+    await expect.poll(() => lastArgs('set_focus_widget')).toEqual({ active: true });
+    await expect.poll(() => lastArgs('schedule_focus')).toEqual({ deadline: startedAt + 20 * 60_000 });
 
     await expect(chip(page)).toContainText(CARD);
     await expect(chip(page)).toContainText(/1\d:\d\d$/);
@@ -66,6 +62,16 @@ test.describe('focus sessions', () => {
     const { elapsed } = await page.evaluate((at) => ({ elapsed: Date.now() - at }), startedAt);
     await page.clock.fastForward(12 * 60_000 - elapsed + 20_000);
     await expect(chip(page)).toContainText(/0[78]:\d\d$/);
+
+    // The chip opens the Focus panel with the same clock.
+    await chip(page).click();
+    const panel = page.getByRole('dialog', { name: CARD });
+    await expect(panel.getByText('[ FOCO EM CURSO ]')).toBeVisible();
+    await expect(panel.getByText('Plano: 20min · Decorrido: 12min')).toBeVisible();
+    await expect(panel.getByRole('timer')).toHaveText(/^0[78]:\d\d$/);
+    await app.screenshot('sessao-de-foco-painel');
+    await page.keyboard.press('Escape');
+    await expect(panel).toHaveCount(0);
 
     // "Registrar" in the focus window reaches this window as the host event.
     const completed = page.waitForRequest((request) => request.url().endsWith('/game/pomodoro/complete'));
@@ -79,16 +85,8 @@ test.describe('focus sessions', () => {
     await expect(page.getByText('Sessão de foco encerrada. +12min registrados na tarefa.')).toBeVisible();
     await expect(chip(page)).toHaveCount(0);
     expect(await record(page)).toBeNull();
-    await expect
-      .poll(async () => (await host.calls('set_focus_widget')).map((c) => c.args).at(-1))
-      .toEqual({
-        active: false,
-      });
-    await expect
-      .poll(async () => (await host.calls('schedule_focus')).map((c) => c.args).at(-1))
-      .toEqual({
-        deadline: null,
-      });
+    await expect.poll(() => lastArgs('set_focus_widget')).toEqual({ active: false });
+    await expect.poll(() => lastArgs('schedule_focus')).toEqual({ deadline: null });
 
     await page.reload();
     await expect(cardIn(page, 'To Do', CARD).getByTitle('Tempo investido')).toHaveText('12m');
