@@ -91,4 +91,31 @@ test.describe('focus sessions', () => {
     await page.reload();
     await expect(cardIn(page, 'To Do', CARD).getByTitle('Tempo investido')).toHaveText('12m');
   });
+
+  test('"Caçar" opens the card list: Doing first, a card picked, back to the list; the page check with it open', async ({
+    openApp,
+    page,
+  }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    await page.getByRole('button', { name: 'Caçar' }).click();
+    const dialog = page.getByRole('dialog', { name: '[ INICIAR FOCO ]' });
+    // The demo board: 4 cards in Doing, 6 in To Do.
+    await expect(dialog.getByText('10 tarefas: escolha uma para começar')).toBeVisible();
+    const rows = dialog.getByRole('listitem');
+    await expect(rows).toHaveCount(10);
+    await expect(rows.first()).toContainText('Doing');
+    await app.screenshot('sessao-de-foco-lista');
+
+    await dialog.getByRole('combobox', { name: 'Ordenar tarefas' }).selectOption('deadline');
+    // The overdue Doing card has the nearest due.
+    await expect(rows.first()).toContainText(/^Doing.*Venceu 1d atrás · /);
+    await expect(rows.first()).toContainText('Escrever o resumo do artigo');
+    expect(await page.evaluate(() => localStorage.getItem('cacada_sort_v1'))).toBe('deadline');
+
+    await rows.first().getByRole('button').click();
+    await expect(dialog.getByRole('heading', { name: 'Escrever o resumo do artigo' })).toBeVisible();
+    await dialog.getByRole('button', { name: '← escolher outra tarefa' }).click();
+    await expect(rows).toHaveCount(10);
+    await checkPage(app, 'sessao-de-foco-lista');
+  });
 });
