@@ -165,7 +165,7 @@ if [ "${1:-}" = "--steps" ]; then
 
   echo "smoke: 3. a 5-minute focus session: the focus window, the alert and \"Registrar\""
   # The demo card the "Hoje" page offers as its next step (Doing, overdue).
-  card=card-resumo
+  card='card-resumo'
   token=$(curl -fsS --max-time 5 -H 'content-type: application/json' \
     -d '{"email":"demo@quorvel.app","password":"quorvel-demo"}' "$origin/api/v1/auth/login" |
     python3 -c 'import json, sys; print(json.load(sys.stdin)["token"])')
