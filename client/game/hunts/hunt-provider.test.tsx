@@ -4,6 +4,7 @@ import { FOCUS_SESSION_KEY, type FocusSession } from '../../core/host';
 import { createAppStorage, createMemoryStorage, type AppStorage } from '../../core/storage';
 import type { HuntCard } from '../game-types';
 import type { HuntsApi } from './hunts-api';
+import { FocusChip } from './focus-chip';
 import { HuntProvider, useHunts, type HuntServices } from './hunt-provider';
 import type { HuntHost } from './use-hunt-controller';
 
@@ -70,7 +71,7 @@ function Probe({ card }: { card?: HuntCard }) {
   );
 }
 
-function mount(f: Fixture, card?: HuntCard) {
+function mount(f: Fixture, card?: HuntCard, chip = false) {
   const services: HuntServices = {
     api: f.api as unknown as HuntsApi,
     storage: f.storage,
@@ -80,6 +81,7 @@ function mount(f: Fixture, card?: HuntCard) {
   };
   return render(
     <HuntProvider services={services}>
+      {chip ? <FocusChip /> : null}
       <Probe card={card} />
     </HuntProvider>,
   );
@@ -286,6 +288,34 @@ describe('focus session controller', () => {
       expect(within(await dialog()).getByText('Falha ao iniciar Sessão de foco: Energia insuficiente.')).toBeTruthy();
       expect(stored(f)).toBeNull();
       expect([f.host.windows.length, f.host.alerts.length]).toEqual(calls);
+    });
+  });
+
+  describe('the chip and the Focus panel', () => {
+    it('show the overtime once the planned time has passed: 21 min 5 s into 20 min is +01:05', async () => {
+      f.storage.set(FOCUS_SESSION_KEY, JSON.stringify(session('a')));
+      f.setNow(START + 21 * MINUTE + 5_000);
+      mount(f, undefined, true);
+      const chip = screen.getByTitle('Sessão de foco em curso: abrir o painel');
+      expect(chip.textContent).toBe('FOCOTarefa a+01:05');
+      expect(chip.className).toContain('is-expired');
+      fireEvent.click(chip);
+      const panel = await screen.findByRole('dialog', { name: 'Tarefa a' });
+      expect(within(panel).getByText('[ FOCO EXPIRADA ]')).toBeTruthy();
+      expect(within(panel).getByText('Plano: 20min · Decorrido: 21min')).toBeTruthy();
+      expect(within(panel).getByRole('timer').textContent).toBe('+01:05');
+      // native:back closes the innermost hunt dialog and claims the event.
+      const back = new Event('native:back', { cancelable: true });
+      act(() => void window.dispatchEvent(back));
+      expect(back.defaultPrevented).toBe(true);
+      expect(screen.queryByRole('dialog')).toBeNull();
+    });
+
+    it('shows no chip for a record without a start', () => {
+      f.storage.set(FOCUS_SESSION_KEY, JSON.stringify({ cardId: 'a', cardName: 'A', plannedMinutes: 20 }));
+      mount(f, undefined, true);
+      expect(screen.queryByTitle('Sessão de foco em curso: abrir o painel')).toBeNull();
+      expect(screen.getByLabelText('sessão').textContent).toBe('nenhuma');
     });
   });
 
