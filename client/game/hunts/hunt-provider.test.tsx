@@ -67,17 +67,20 @@ function Probe({ card }: { card?: HuntCard }) {
       <button type="button" onClick={() => card && void hunts.start(card, 10, false)}>
         iniciar
       </button>
+      <button type="button" onClick={() => card && void hunts.start(card, 15, true)}>
+        iniciar guiado
+      </button>
     </div>
   );
 }
 
-function mount(f: Fixture, card?: HuntCard, chip = false) {
+function mount(f: Fixture, card?: HuntCard, chip = false, navigate = vi.fn()) {
   const services: HuntServices = {
     api: f.api as unknown as HuntsApi,
     storage: f.storage,
     host: f.host,
     clock: f.clock,
-    navigate: vi.fn(),
+    navigate,
   };
   return render(
     <HuntProvider services={services}>
@@ -277,6 +280,21 @@ describe('focus session controller', () => {
       expect(JSON.parse(stored(f) ?? 'null')).toEqual(record);
       await waitFor(() => expect(f.host.windows.slice(before)).toEqual([true]));
       expect(f.host.alerts.at(-1)).toEqual(record);
+    });
+
+    it('guided: hands the card to the assistant page through the kick-off record, without a toast', async () => {
+      const navigate = vi.fn();
+      mount(f, cardB, false, navigate);
+      press('iniciar guiado');
+      await waitFor(() => expect(navigate).toHaveBeenCalledWith('architect'));
+      expect(JSON.parse(f.storage.get('arquiteto_hunt_kickoff_v1') ?? 'null')).toEqual({
+        cardId: 'b',
+        cardName: '(5) Outra tarefa',
+        minutes: 15,
+        url: 'https://example.com/b',
+      });
+      expect(JSON.parse(stored(f) ?? 'null')).toMatchObject({ cardId: 'b', plannedMinutes: 15 });
+      expect(screen.queryByText(/iniciada: o cronômetro corre no topo/)).toBeNull();
     });
 
     it('writes no record and calls no host command when the service refuses', async () => {
