@@ -5,7 +5,12 @@
 #   1. signs in as the demo account by typing into the sign-in page, and
 #      finds the session in the keyring (secret-tool);
 #   2. quits the app and starts it again: signed in without typing;
-#   3. signs out with "Sair": the session is gone from the keyring.
+#   3. starts a 5-minute focus session from "Hoje" with notifications
+#      allowed: the focus window opens, the alert reaches the test
+#      notification service at start + 5 min, and the focus window's
+#      "Registrar" makes the main window seal the session (the minutes reach
+#      the card on the service) and close the focus window;
+#   4. signs out with "Sair": the session is gone from the keyring.
 # Screenshots of every step go to <build-dir>/smoke/. Every wait is
 # bounded; the app, the demo service and the keyring are stopped at the end.
 # The app is the build's test copy (host/tests/quorvel-smoke): the product's
@@ -42,11 +47,30 @@ if [ "${1:-}" = "--steps" ]; then
   app_id=$3
   app=$build_dir/host/tests/quorvel-smoke
   shots=$build_dir/smoke
+  origin=$4
+  notifications=$shots/notifications.jsonl
   app_pid=""
   window=""
 
-  stop_leftover_app() { [ -z "$app_pid" ] || kill -KILL "$app_pid" 2>/dev/null || true; }
-  trap stop_leftover_app EXIT
+  notifier_pid=""
+  stop_leftovers() {
+    [ -z "$app_pid" ] || kill -KILL "$app_pid" 2>/dev/null || true
+    [ -z "$notifier_pid" ] || kill -TERM "$notifier_pid" 2>/dev/null || true
+  }
+  trap stop_leftovers EXIT
+
+  # The test notification service on this private bus: it logs every
+  # notification with the time it arrived.
+  : >"$notifications"
+  # Run by its own interpreter line: the system Python, which has the D-Bus bindings.
+  "$root/host/tests/integration/fake_notification_server.py" "$notifications" \
+    >>"$shots/notifications.log" 2>&1 &
+  notifier_pid=$!
+  notifier_up() {
+    gdbus call --session --timeout 2 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null | grep -q true
+  }
+  wait_until 15 notifier_up || fail "the test notification service did not start"
 
   shot() { import -window root "$shots/$1.png"; }
   step_fail() {
@@ -139,7 +163,90 @@ if [ "${1:-}" = "--steps" ]; then
     step_fail "after the restart the app is not signed in (no side navigation within 15 s)"
   shot 4-restarted-signed-in
 
-  echo "smoke: 3. sign out with \"Sair\""
+  echo "smoke: 3. a 5-minute focus session: the focus window, the alert and \"Registrar\""
+  # The demo card the "Hoje" page offers as its next step (Doing, overdue).
+  card='card-resumo'
+  token=$(curl -fsS --max-time 5 -H 'content-type: application/json' \
+    -d '{"email":"demo@quorvel.app","password":"quorvel-demo"}' "$origin/api/v1/auth/login" |
+    python3 -c 'import json, sys; print(json.load(sys.stdin)["token"])')
+  card_minutes() {
+    curl -fsS --max-time 5 -H "authorization: Bearer $token" "$origin/api/v1/board" |
+      python3 -c 'import json, sys
+board = json.load(sys.stdin)
+print(next(c["minutes"] for col in board["columns"] for c in col["cards"] if c["id"] == sys.argv[1]))' "$card"
+  }
+  minutes_before=$(card_minutes)
+  # Notifications allowed, as the header's bell leaves it once the user agrees.
+  permission_dir=${XDG_DATA_HOME:-$HOME/.local/share}/$app_id
+  mkdir -p "$permission_dir"
+  printf granted >"$permission_dir/notification-permission"
+
+  # Where the controls are, in window pixels of the main window at its
+  # start-up size on this 1280x900 display, and of the 460x64 focus window.
+  NEXT_STEP_X=${NEXT_STEP_X:-979} NEXT_STEP_Y=${NEXT_STEP_Y:-536}
+  FIVE_MINUTES_X=${FIVE_MINUTES_X:-436} FIVE_MINUTES_Y=${FIVE_MINUTES_Y:-431}
+  TIMER_ONLY_X=${TIMER_ONLY_X:-504} TIMER_ONLY_Y=${TIMER_ONLY_Y:-509}
+  SEAL_X=${SEAL_X:-350} SEAL_Y=${SEAL_Y:-32}
+  focus_window=""
+  focus_window_open() {
+    focus_window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Sessão de foco$' 2>/dev/null | head -n 1)
+    [ -n "$focus_window" ]
+  }
+  focus_window_closed() { ! focus_window_open; }
+  focus_window_open && step_fail "a focus window is open before any session started"
+
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # "Iniciar Sessão de foco" on the Next step card, then 5 minutes and "Só o cronômetro".
+  xdotool mousemove --window "$window" "$NEXT_STEP_X" "$NEXT_STEP_Y" click 1
+  sleep 1
+  shot 5-focus-start-dialog
+  xdotool mousemove --window "$window" "$FIVE_MINUTES_X" "$FIVE_MINUTES_Y" click 1
+  # The session starts once the service accepted it, so after this moment.
+  started_ms=$(date +%s%3N)
+  xdotool mousemove --window "$window" "$TIMER_ONLY_X" "$TIMER_ONLY_Y" click 1
+  wait_until 15 focus_window_open || step_fail "the focus window did not open within 15 s of the start"
+  eval "$(xdotool getwindowgeometry --shell "$focus_window" | sed 's/^/FOCUS_/')"
+  [ "$FOCUS_WIDTH" -eq 460 ] && [ "$FOCUS_HEIGHT" -eq 64 ] ||
+    step_fail "the focus window is ${FOCUS_WIDTH}x$FOCUS_HEIGHT, not 460x64"
+  sleep 2
+  shot 6-focus-session-running
+  import -window "$focus_window" "$shots/6-focus-window.png"
+  echo "smoke:    focus window ${FOCUS_WIDTH}x$FOCUS_HEIGHT at $FOCUS_X,$FOCUS_Y; waiting for the alert"
+
+  # The first focus alert the test notification service logged: "<ms> <body>".
+  focus_alert() {
+    /usr/bin/python3 -c 'import json, sys
+for line in open(sys.argv[1]):
+    note = json.loads(line)
+    if note["summary"] == "Sessão de foco":
+        print(int(note["received_at_ms"]), note["body"]); sys.exit(0)
+sys.exit(1)' "$notifications"
+  }
+  alert_arrived() { focus_alert >/dev/null; }
+  wait_until 330 alert_arrived || step_fail "no focus alert within 330 s of the start"
+  read -r alert_ms alert_body <<<"$(focus_alert)"
+  late=$((alert_ms - started_ms - 300000))
+  echo "smoke:    alert \"Sessão de foco\" / \"$alert_body\" arrived $late ms after click + 5 min"
+  # Later by the click, the service's answer and the alert thread's wake-up.
+  [ "$late" -ge 0 ] && [ "$late" -le 10000 ] ||
+    step_fail "the focus alert came $late ms off start + 5 min"
+  shot 7-focus-expired
+  import -window "$focus_window" "$shots/7-focus-window-expired.png"
+
+  # "Registrar" in the focus window, left of its close button.
+  xdotool mousemove --window "$focus_window" "$SEAL_X" "$SEAL_Y" click 1
+  wait_until 15 focus_window_closed || step_fail "the focus window is still open 15 s after \"Registrar\""
+  sealed() { [ "$(card_minutes)" -eq $((minutes_before + 5)) ]; }
+  wait_until 15 sealed || step_fail "the card has $(card_minutes) minutes, not $((minutes_before + 5))"
+  sleep 1
+  shot 8-sealed-in-main-window
+  echo "smoke:    sealed from the focus window: $card has $minutes_before + 5 minutes, focus window closed"
+  # Leave the "move to Done?" question unanswered-no: Escape declines it.
+  xdotool windowfocus --sync "$window"
+  xdotool key Escape
+  sleep 1
+
+  echo "smoke: 4. sign out with \"Sair\""
   # "Sair" sits at the bottom of the side navigation, above the version
   # footer and its update button.
   xdotool mousemove --window "$window" 58 $((HEIGHT - 110)) click 1
@@ -148,7 +255,7 @@ if [ "${1:-}" = "--steps" ]; then
   xdotool mousemove --window "$window" $((WIDTH / 2)) 8
   wait_until 10 no_session || step_fail "the session is still in the keyring 10 s after \"Sair\""
   wait_until 10 shows_sign_in_page || step_fail "the sign-in page did not come back after \"Sair\""
-  shot 5-signed-out
+  shot 9-signed-out
   echo "smoke:    keyring: secret-tool lookup -> nothing (exit status 1)"
   quit_app
   rm -f "$shots/current.png"
@@ -204,7 +311,8 @@ wait_until 30 service_up ||
   fail "the demo service did not answer on $origin within 30 s (log: $shots/demo-service.log)"
 
 export NO_AT_BRIDGE=1
-timeout --kill-after=10 300 \
+# The focus session case waits out its 5 minutes.
+timeout --kill-after=10 720 \
   xvfb-run -a -s "-screen 0 1280x900x24" \
   "$root/scripts/with-keyring.sh" --home "$scratch/home" -- \
-  "$root/scripts/desktop-smoke.sh" --steps "$build_dir" "$app_id"
+  "$root/scripts/desktop-smoke.sh" --steps "$build_dir" "$app_id" "$origin"

@@ -13,6 +13,7 @@ import {
   windowTitle,
   type PageList,
 } from '../core/shell';
+import { FocusChip, HuntProvider } from '../game';
 import { appPages } from './pages';
 import { useAssistantHandoffState } from './use-assistant-handoff';
 import { useConsoleAccess } from './use-console-access';
@@ -50,9 +51,18 @@ export function AppRoot({ pages = appPages }: { pages?: PageList }) {
   const Page = page.component;
   return (
     <AssistantHandoffContext.Provider value={handoff}>
-      <PageShell pages={pages} page={page} user={user} onSignOut={() => void logout()} consoleAccess={consoleAccess}>
-        <Page />
-      </PageShell>
+      <HuntProvider>
+        <PageShell
+          pages={pages}
+          page={page}
+          user={user}
+          onSignOut={() => void logout()}
+          consoleAccess={consoleAccess}
+          headerChip={<FocusChip />}
+        >
+          <Page />
+        </PageShell>
+      </HuntProvider>
     </AssistantHandoffContext.Provider>
   );
 }

@@ -21,7 +21,7 @@ export interface CardModalProps {
   onLabelsChanged(): void;
   onRefreshLabels(): void;
   onArchive(card: BoardCard): void;
-  /** Absent while this version has no focus sessions. */
+  /** Absent outside the focus session controller; the button is then hidden. */
   onStartHunt?: (card: BoardCard) => void;
   onComplete(card: BoardCard): void;
   alert(message: string): void;

@@ -1,12 +1,4 @@
-import type { HuntCard } from './game-types';
-
-/** Opens the focus session picker, on a card or (without one) to choose it. */
-export type OpenFocusPicker = (card?: HuntCard) => void;
-
-/**
- * The focus session picker, when this version has focus sessions; none
- * otherwise, and the pages hide the buttons that would open it.
- */
-export function useFocusPicker(): OpenFocusPicker | null {
-  return null;
-}
+// Focus sessions on cards. Pages open the start dialog through `useFocusPicker`
+// and hide their focus buttons when it gives none (outside the provider).
+export { useFocusPicker, useHunts, HuntProvider, type OpenFocusPicker } from './hunts/hunt-provider';
+export { FocusChip } from './hunts/focus-chip';

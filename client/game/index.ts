@@ -27,5 +27,5 @@ export const gamePages: PageEntry[] = [
   },
 ];
 
-export { useFocusPicker, type OpenFocusPicker } from './hunts';
+export { FocusChip, HuntProvider, useFocusPicker, useHunts, type OpenFocusPicker } from './hunts';
 export type { HuntCard } from './game-types';

@@ -87,6 +87,14 @@ export interface AccountData {
   game: GameRecords & { profile: GameProfile };
   board: Board;
   sync: { last_synced_at: string | null };
+  /** The focus session running on a card, as its start told it; none between sessions. */
+  pomodoro: ActivePomodoro | null;
+}
+
+export interface ActivePomodoro {
+  card_id: string;
+  planned_minutes: number;
+  started_at: string;
 }
 
 export const BOARD_COLUMNS = [
@@ -139,6 +147,7 @@ export function emptyAccountData(): AccountData {
     game: { profile: startingProfile(), ...emptyGameRecords() },
     board: emptyBoard(),
     sync: { last_synced_at: null },
+    pomodoro: null,
   };
 }
 
@@ -152,5 +161,6 @@ export function demoAccountData(now: Date): AccountData {
     game: demoGame(now),
     board: demoBoard(now),
     sync: { last_synced_at: null },
+    pomodoro: null,
   };
 }

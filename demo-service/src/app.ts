@@ -12,6 +12,7 @@ import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
 import { eventsRoutes } from './routes/events.ts';
 import { gameRoutes } from './routes/game.ts';
+import { pomodoroRoutes } from './routes/pomodoro.ts';
 import { inventoryRoutes } from './routes/inventory.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
 import { syncRoutes } from './routes/sync.ts';
@@ -96,6 +97,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
   await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
+  await app.register(pomodoroRoutes, { prefix: `${API_PREFIX}/game/pomodoro`, store });
   await app.register(recurringStatusRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(armyRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(inventoryRoutes, { prefix: `${API_PREFIX}/game`, store });

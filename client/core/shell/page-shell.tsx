@@ -17,17 +17,19 @@ interface Props {
   user: ShellUser;
   onSignOut: () => void;
   consoleAccess: boolean;
+  /** What a feature shows in the header while it runs (the focus session chip). */
+  headerChip?: ReactNode;
   /** The page itself; it may still be loading. */
   children: ReactNode;
 }
 
 /** The signed-in frame: header, navigation and the main column around the current page. */
-export function PageShell({ pages, page, user, onSignOut, consoleAccess, children }: Props) {
+export function PageShell({ pages, page, user, onSignOut, consoleAccess, headerChip, children }: Props) {
   const narrow = useIsNarrow();
   const { heading } = page;
   return (
     <div className="qv-shell">
-      <ShellHeader user={user} narrow={narrow} />
+      <ShellHeader user={user} narrow={narrow} chip={headerChip} />
       <div className="qv-shell-body">
         {narrow ? null : (
           <SideNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />

@@ -1,17 +1,26 @@
 import { Bell } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { StreamIndicator } from '../live/stream-indicator';
 import { Brand } from './brand-mark';
 import { useNotificationPermission } from './use-notification-permission';
 import { UserChip, type ShellUser } from './user-chip';
 import './shell-header.css';
 
-export function ShellHeader({ user, narrow }: { user: ShellUser; narrow: boolean }) {
+interface Props {
+  user: ShellUser;
+  narrow: boolean;
+  /** Put in by the composition root (the focus session chip); the shell names no feature. */
+  chip?: ReactNode;
+}
+
+export function ShellHeader({ user, narrow, chip }: Props) {
   const { permission, request } = useNotificationPermission();
   return (
     <header className="qv-header">
       <Brand />
       {narrow ? null : <StreamIndicator />}
       <span className="qv-header-spacer" />
+      {chip}
       {permission === 'default' ? (
         <button
           type="button"

@@ -1,7 +1,6 @@
 import { requireOwnAccount } from '../auth-guard.ts';
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import { type ExpLogEntry, questAsOf } from '../game-records.ts';
-import { activeHuntCards } from '../hunt-cards.ts';
 import type { Store } from '../state.ts';
 import { type Issue, validatePointsDistribution } from '../validation.ts';
 
@@ -41,9 +40,9 @@ export function newestFirst(log: ExpLogEntry[]): ExpLogEntry[] {
 const invalid = (reply: FastifyReply, issues: Issue[]) => reply.code(422).send({ detail: issues });
 
 /**
- * /game: the player's profile and records as the Hoje page reads them, the
- * board's open cards for focus sessions, and the distribution of attribute
- * points. Every path that names a user must name the signed-in one.
+ * /game: the player's profile and records as the Hoje page reads them and
+ * the distribution of attribute points (focus sessions: routes/pomodoro.ts).
+ * Every path that names a user must name the signed-in one.
  */
 export const gameRoutes: FastifyPluginAsync<GameRoutesOptions> = async (app, { store }) => {
   app.addHook('onRequest', app.requireUser);
@@ -93,8 +92,6 @@ export const gameRoutes: FastifyPluginAsync<GameRoutesOptions> = async (app, { s
     }
     return newestFirst(gameOf(request).exp_log).slice(0, limit);
   });
-
-  app.get('/pomodoro/active-cards', async (request) => activeHuntCards(store.dataOf(request.user!.user_id).board));
 
   // Spends unspent attribute points; FOR also raises the energy maximum, as the interface tells the player.
   app.post<{ Params: UserParams }>('/distribute-points/:user', async (request, reply) => {
