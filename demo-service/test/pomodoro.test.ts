@@ -4,24 +4,14 @@ import type { FastifyInstance, LightMyRequestResponse } from 'fastify';
 import type { AccountData } from '../src/account-data.ts';
 import type { LiveEvent } from '../src/events.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
-import { makeApp } from './helpers.ts';
+import { demoPlayerApp } from './helpers.ts';
 
 const POMODORO = '/api/v1/game/pomodoro';
 const TOKEN = 'tok-demo';
 // A Doing card of the demo board with focus minutes already logged.
 const CARD = 'card-resumo';
 
-async function demoApp(): Promise<FastifyInstance> {
-  const app = await makeApp({ testMode: true });
-  const { user_id, email, name } = DEMO_ACCOUNT;
-  const res = await app.inject({
-    method: 'POST',
-    url: '/__test/sessions',
-    payload: { token: TOKEN, user_id, email, name },
-  });
-  assert.equal(res.statusCode, 201);
-  return app;
-}
+const demoApp = () => demoPlayerApp(TOKEN);
 
 const post = (app: FastifyInstance, path: string, payload: unknown, token: string | null = TOKEN) =>
   app.inject({
