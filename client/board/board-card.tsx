@@ -82,7 +82,9 @@ export const BoardCardView = memo(function BoardCardView({
             className="qv-card-select"
             aria-label={`Selecionar ${name}`}
             aria-pressed={selected}
-          />
+          >
+            <span className="qv-card-select-dot" aria-hidden="true" />
+          </button>
         ) : (
           <button
             type="button"

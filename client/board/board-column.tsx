@@ -44,27 +44,27 @@ export const BoardColumnView = memo(function BoardColumnView({
   const wip = isWipHigh(column);
   const ids = () => cards.map((card) => card.id);
   return (
-    <section className="qv-column" {...{ [COLUMN_ATTR]: column.name }} aria-labelledby={headingId}>
-      <header className="qv-column-head">
-        <span className="qv-column-dot" style={{ background: columnDotColor(column.name) }} aria-hidden="true" />
-        <h2 id={headingId} className="qv-column-name">
+    <section className="qv-board-column" {...{ [COLUMN_ATTR]: column.name }} aria-labelledby={headingId}>
+      <header className="qv-board-column-head">
+        <span className="qv-board-column-dot" style={{ background: columnDotColor(column.name) }} aria-hidden="true" />
+        <h2 id={headingId} className="qv-board-column-name">
           {column.name.toUpperCase()}
         </h2>
         <span
-          className={wip ? 'qv-column-figure qv-column-figure-wip' : 'qv-column-figure'}
+          className={wip ? 'qv-board-column-figure qv-board-column-figure-wip' : 'qv-board-column-figure'}
           title={wip ? 'WIP alto: mais de 3 em andamento dilui o foco' : 'tarefas · soma de dificuldade'}
         >
           {`${cards.length} · ${columnPoints(cards)}pts`}
         </span>
         {cards.length > 0 && bulk ? (
-          <button type="button" className="qv-column-link" onClick={() => onToggleAll(ids())}>
+          <button type="button" className="qv-board-column-link" onClick={() => onToggleAll(ids())}>
             todos
           </button>
         ) : null}
         {cards.length > 0 && !bulk && column.name === DONE ? (
           <button
             type="button"
-            className="qv-column-link"
+            className="qv-board-column-link"
             title="Arquivar as tarefas visíveis de Done"
             onClick={() => onArchiveAll(ids())}
           >
@@ -73,8 +73,8 @@ export const BoardColumnView = memo(function BoardColumnView({
         ) : null}
       </header>
       {column.name !== DONE && !bulk ? <CardComposer column={column.name} energy={energy} onCreate={onCreate} /> : null}
-      <div className="qv-column-cards">
-        {cards.length === 0 ? <p className="qv-column-empty">vazio</p> : null}
+      <div className="qv-board-column-cards">
+        {cards.length === 0 ? <p className="qv-board-column-empty">vazio</p> : null}
         {cards.map((card) => (
           <BoardCardView
             key={card.id}

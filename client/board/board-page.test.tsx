@@ -237,7 +237,7 @@ describe('filters and figures', () => {
     await shownBoard(null, columns);
     if (text) await search(text);
     const figure = figureOf('Doing');
-    expect(figure.classList.contains('qv-column-figure-wip')).toBe(warned);
+    expect(figure.classList.contains('qv-board-column-figure-wip')).toBe(warned);
     expect(figure.getAttribute('title')).toBe(
       warned ? 'WIP alto: mais de 3 em andamento dilui o foco' : 'tarefas · soma de dificuldade',
     );
