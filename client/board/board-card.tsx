@@ -149,7 +149,8 @@ export const BoardCardView = memo(function BoardCardView({
   );
 });
 
-function CardChips({ card, done, now }: { card: Card; done: boolean; now: number }) {
+// Memoised apart from the card: selecting a card in bulk mode redraws its frame, not its chips.
+const CardChips = memo(function CardChips({ card, done, now }: { card: Card; done: boolean; now: number }) {
   const dueText = card.due ? dueChipText(card.due) : null;
   const urgency = card.due ? dueUrgency(card.due, now) : null;
   const minutes = card.minutes ?? 0;
@@ -181,4 +182,4 @@ function CardChips({ card, done, now }: { card: Card; done: boolean; now: number
       ) : null}
     </div>
   );
-}
+});
