@@ -42,12 +42,7 @@ export function BoardHeader({
     <div className="qv-board-head">
       <div className="qv-board-row">
         <div className="qv-board-chips" role="group" aria-label="Filtrar por etiqueta">
-          <button
-            type="button"
-            className="qv-pill"
-            aria-pressed={filter.label === null}
-            onClick={() => setLabel(null)}
-          >
+          <button type="button" className="qv-pill" aria-pressed={filter.label === null} onClick={() => setLabel(null)}>
             Todos <span className="qv-pill-count">{cardTotal(columns)}</span>
           </button>
           {chips.map((chip) => (
@@ -111,11 +106,7 @@ export function BoardHeader({
             </button>
           ))}
         </div>
-        <button
-          type="button"
-          className="n-btn n-btn-outline qv-board-tool qv-board-bulk"
-          onClick={() => onBulk(!bulk)}
-        >
+        <button type="button" className="n-btn n-btn-outline qv-board-tool qv-board-bulk" onClick={() => onBulk(!bulk)}>
           {bulk ? 'Sair da seleção' : 'Ações em massa'}
         </button>
       </div>

@@ -202,6 +202,7 @@ const viewColumns = (): BoardColumn[] =>
 const search = (text: string) => userEvent.type(screen.getByRole('searchbox', { name: 'Buscar tarefa' }), text);
 const figureOf = (name: string) => within(columnOf(name)).getByTitle(/tarefas · soma de dificuldade|WIP alto/);
 const bulkBar = () => screen.queryByRole('toolbar', { name: 'Ações em massa' });
+const shownBar = () => screen.getByRole('toolbar', { name: 'Ações em massa' });
 const pick = (title: string) => userEvent.click(screen.getByRole('button', { name: `Selecionar ${title}` }));
 
 describe('filters and figures', () => {
@@ -274,7 +275,7 @@ describe('bulk mode', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Ler resumo' }));
     await pick('Fazer 3');
     expect(screen.queryByRole('dialog')).toBeNull();
-    const bar = within(bulkBar()!);
+    const bar = within(shownBar());
     expect(bar.getByText('5 tarefas')).toBeTruthy();
 
     await userEvent.click(bar.getByRole('button', { name: 'Done' }));
@@ -293,13 +294,13 @@ describe('bulk mode', () => {
     const script = await shownBoard(null, viewColumns());
     await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
     await pick('Ler artigo');
-    await userEvent.click(within(bulkBar()!).getByRole('button', { name: 'Arquivar' }));
+    await userEvent.click(within(shownBar()).getByRole('button', { name: 'Arquivar' }));
     const confirm = screen.getByRole('alertdialog');
     expect(confirm.textContent).toContain('Arquivar 1 tarefa(s)? Elas saem do board mas continuam no Trello.');
     await userEvent.click(within(confirm).getByRole('button', { name: 'Confirmar' }));
     await act(async () => script.settle('bulkBoardCards', new ApiError('Trello fora do ar', 502), true));
     expect(screen.getByRole('alertdialog').textContent).toContain('Falha na ação em massa: Trello fora do ar');
-    expect(within(bulkBar()!).getByText('1 tarefa')).toBeTruthy();
+    expect(within(shownBar()).getByText('1 tarefa')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Selecionar Ler artigo' }).getAttribute('aria-pressed')).toBe('true');
   });
 
@@ -309,12 +310,12 @@ describe('bulk mode', () => {
     await search('ler');
     const todos = within(columnOf('To Do')).getByRole('button', { name: 'todos' });
     await userEvent.click(todos);
-    expect(within(bulkBar()!).getByText('2 tarefas')).toBeTruthy();
+    expect(within(shownBar()).getByText('2 tarefas')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Limpar busca' }));
     expect(screen.getByRole('button', { name: 'Selecionar Lavar louça' }).getAttribute('aria-pressed')).toBe('false');
     // Now all three are visible and two selected: "todos" selects the third.
     await userEvent.click(within(columnOf('To Do')).getByRole('button', { name: 'todos' }));
-    expect(within(bulkBar()!).getByText('3 tarefas')).toBeTruthy();
+    expect(within(shownBar()).getByText('3 tarefas')).toBeTruthy();
     await userEvent.click(within(columnOf('To Do')).getByRole('button', { name: 'todos' }));
     expect(bulkBar()).toBeNull();
 
@@ -336,8 +337,8 @@ describe('bulk mode', () => {
     const next = viewColumns();
     (next[0] as BoardColumn).cards.splice(1, 1);
     await act(async () => script.settle('getBoard', snapshot(next)));
-    expect(within(bulkBar()!).getByText('2 tarefas')).toBeTruthy();
-    await userEvent.click(within(bulkBar()!).getByRole('button', { name: 'sem prazo' }));
+    expect(within(shownBar()).getByText('2 tarefas')).toBeTruthy();
+    await userEvent.click(within(shownBar()).getByRole('button', { name: 'sem prazo' }));
     expect(script.argsOf('bulkBoardCards')).toEqual([[['a', 'd1'], { clear_due: true }]]);
   });
 });

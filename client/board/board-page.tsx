@@ -1,5 +1,14 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { DialogBox, ErrorPanel, LoadingPanel, StaleBanner, Toast, useDialogService, useToast } from '../core/services';
+import {
+  DialogBox,
+  ErrorPanel,
+  LoadingPanel,
+  StaleBanner,
+  Toast,
+  useDialogService,
+  useToast,
+  type DialogOptions,
+} from '../core/services';
 import { useAssistantHandoff } from '../core/shell';
 import type { AppStorage } from '../core/storage';
 import { useFocusPicker, type HuntCard } from '../game';
@@ -59,10 +68,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   const openPicker = useFocusPicker();
   const [editing, setEditing] = useState<BoardCard | null>(null);
   const view = useBoardFilter(services?.storage);
-  const confirm = useCallback(
-    (message: string, options: Parameters<typeof dialogs.showConfirm>[1]) => confirmRef.current(message, options),
-    [],
-  );
+  const confirm = useCallback((message: string, options: DialogOptions) => confirmRef.current(message, options), []);
   const bulk = useBulk({ api: services?.api ?? boardApi, notices, confirm, loadBoard, columns });
   const bulkOn = useRef(bulk.on);
   bulkOn.current = bulk.on;

@@ -18,8 +18,7 @@ export const SORT_KEY = 'board_sort_v1';
 export const DEFAULT_SORT: SortId = 'padrao';
 
 /** A stored sort id, or the default for anything else. */
-export const readSort = (stored: string | null): SortId =>
-  SORTS.find((sort) => sort.id === stored)?.id ?? DEFAULT_SORT;
+export const readSort = (stored: string | null): SortId => SORTS.find((sort) => sort.id === stored)?.id ?? DEFAULT_SORT;
 
 /** Text as matching sees it: trimmed, accents dropped, lower case (pt-BR). */
 export function foldText(text: string): string {
