@@ -224,7 +224,7 @@ describe('filters and figures', () => {
     expect(script.argsOf('bulkBoardCards')).toEqual([[['e1', 'e3'], { archive: true }]]);
     await act(async () => script.settle('bulkBoardCards', { done: 1, failed: 1 }));
     await waitFor(() =>
-      expect(screen.getByRole('status').textContent).toContain('1 tarefa(s) arquivada(s), 1 falhas.'),
+      expect(screen.getByRole('status').textContent).toContain('1 tarefa(s) arquivada(s), 1 falha(s).'),
     );
   });
 

@@ -43,9 +43,9 @@ const NONE: ReadonlySet<string> = new Set();
 export const bulkToast = (done: number, failed: number): string =>
   failed > 0 ? `${done} tarefa(s) ok, ${failed} falha(s).` : `${done} tarefa(s) atualizada(s).`;
 
-/** "4 tarefa(s) arquivada(s)." or "4 tarefa(s) arquivada(s), 1 falhas." */
+/** "4 tarefa(s) arquivada(s)." or "4 tarefa(s) arquivada(s), 1 falha(s)." */
 export const archiveAllToast = (done: number, failed: number): string =>
-  `${done} tarefa(s) arquivada(s)${failed > 0 ? `, ${failed} falhas` : ''}.`;
+  `${done} tarefa(s) arquivada(s)${failed > 0 ? `, ${failed} falha(s)` : ''}.`;
 
 export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptions): BulkState {
   const [on, setOnState] = useState(false);
