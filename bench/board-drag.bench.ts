@@ -8,6 +8,7 @@ import { loadavg } from 'node:os';
 import { DEMO_PLAYER } from '../e2e/harness/fake-host.ts';
 import { expect, test } from '../e2e/harness/fixtures.ts';
 import { OUT_DIR } from '../e2e/harness/paths.ts';
+import { median, round1 } from './board-bench-figures.ts';
 
 const CARDS = 500;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
@@ -24,17 +25,14 @@ interface FrameFigures {
 function figures(deltas: number[]): FrameFigures {
   const sorted = [...deltas].sort((a, b) => a - b);
   const at = (share: number) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] ?? 0;
-  const round = (value: number) => Math.round(value * 10) / 10;
   return {
     frames: deltas.length,
-    meanMs: round(deltas.reduce((sum, delta) => sum + delta, 0) / Math.max(1, deltas.length)),
-    p95Ms: round(at(0.95)),
-    maxMs: round(sorted.at(-1) ?? 0),
+    meanMs: round1(deltas.reduce((sum, delta) => sum + delta, 0) / Math.max(1, deltas.length)),
+    p95Ms: round1(at(0.95)),
+    maxMs: round1(sorted.at(-1) ?? 0),
     over16_7: deltas.filter((delta) => delta > FRAME_MS + 0.5).length,
   };
 }
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 test('board of 500 cards: first render and frames during a drag', async ({ openApp, service }) => {
   await service.fillBoard('u-demo', CARDS);

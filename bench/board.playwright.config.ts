@@ -5,7 +5,7 @@ import base from '../e2e/playwright.config.ts';
 export default {
   ...base,
   testDir: '.',
-  testMatch: 'board-drag.bench.ts',
+  testMatch: 'board-*.bench.ts',
   outputDir: '../e2e/.out/bench-results',
   workers: 1,
   timeout: 300_000,

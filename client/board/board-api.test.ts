@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ApiClient } from '../core/api';
-import { createBoardApi, readSnapshot } from './board-api';
+import { createBoardApi, readBulkOutcome, readSnapshot } from './board-api';
 
 /** An api client that records each request and answers `answer`. */
 function recording(answer: unknown = null) {
@@ -69,6 +69,16 @@ describe('board api', () => {
     ],
     ['an archive', (api) => api.archiveBoardCard('c1'), { path: '/board/cards/c1', method: 'DELETE' }],
     ['the energy', (api) => api.getEnergy(), { path: '/game/profile/u%201', method: 'GET' }],
+    [
+      'a bulk move',
+      (api) => api.bulkBoardCards(['a', 'b'], { move_to: 'Done' }),
+      { path: '/board/cards/bulk', method: 'POST', body: { card_ids: ['a', 'b'], move_to: 'Done' } },
+    ],
+    [
+      'a bulk due removal',
+      (api) => api.bulkBoardCards(['a'], { clear_due: true }),
+      { path: '/board/cards/bulk', method: 'POST', body: { card_ids: ['a'], clear_due: true } },
+    ],
   ])('sends %s', async (_case, call, request) => {
     const { api, requests } = recording();
     await call(api);
@@ -115,5 +125,15 @@ describe('board api', () => {
     expect(await recording(null).api.moveBoardCard('c1', 'Doing', 'manual')).toBeNull();
     expect(await recording({}).api.addCardLabel('c1', 'x')).toBeNull();
     expect(await recording({ label_id: 42 }).api.addCardLabel('c1', 'x')).toBe('42');
+  });
+
+  it.each<[string, unknown, { done: number; failed: number }]>([
+    ['both lists', { done: ['a', 'b', 'c'], failed: [{ id: 'd', detail: 'x' }, 'e'] }, { done: 3, failed: 2 }],
+    ['204', null, { done: 0, failed: 0 }],
+    ['no failed list', { done: ['a'] }, { done: 1, failed: 0 }],
+    ['no done list', { failed: ['a'] }, { done: 0, failed: 1 }],
+    ['lists of another type', { done: 2, failed: 'a' }, { done: 0, failed: 0 }],
+  ])('counts a bulk answer with %s', (_case, answer, outcome) => {
+    expect(readBulkOutcome(answer)).toEqual(outcome);
   });
 });

@@ -8,6 +8,8 @@ import type {
   BoardLabel,
   BoardSnapshot,
   BoardStats,
+  BulkAction,
+  BulkOutcome,
   CardPatch,
   CreatedCard,
   Energy,
@@ -28,6 +30,8 @@ export interface BoardApi {
   addCardLabel(id: string, name: string): Promise<string | null>;
   removeCardLabel(id: string, labelId: string): Promise<void>;
   archiveBoardCard(id: string): Promise<void>;
+  /** One action on many cards; only the numbers done and failed are read. */
+  bulkBoardCards(ids: readonly string[], action: BulkAction): Promise<BulkOutcome>;
 }
 
 const text = (value: unknown): string | null =>
@@ -83,6 +87,14 @@ export function readSnapshot(value: unknown): BoardSnapshot {
   return { columns, can_finalize_sprint: body?.can_finalize_sprint === true };
 }
 
+const lengthOf = (value: unknown): number => (Array.isArray(value) ? value.length : 0);
+
+/** A bulk answer's counts; a 204 or an answer without `done` or `failed` counts them as empty. */
+export function readBulkOutcome(value: unknown): BulkOutcome {
+  const body = recordOf<{ done?: unknown; failed?: unknown }>(value);
+  return { done: lengthOf(body?.done), failed: lengthOf(body?.failed) };
+}
+
 export function createBoardApi(api: ApiClient = apiClient): BoardApi {
   const cardPath = (id: string) => `/board/cards/${encodeURIComponent(id)}`;
   const post = (path: string, body: unknown) =>
@@ -121,6 +133,7 @@ export function createBoardApi(api: ApiClient = apiClient): BoardApi {
     async archiveBoardCard(id) {
       await api.request(cardPath(id), { method: 'DELETE' });
     },
+    bulkBoardCards: (ids, action) => post('/board/cards/bulk', { card_ids: ids, ...action }).then(readBulkOutcome),
   };
 }
 

@@ -21,12 +21,23 @@ interface Props {
   /** The minute overdue is judged at. */
   now: number;
   actions: CardActions;
+  /** Bulk mode: a click selects; no grip, moves or focus button. */
+  bulk?: boolean;
+  selected?: boolean;
 }
 
 const INTERACTIVE = 'button, a, input, select, textarea';
 
 /** One card: grip, difficulty, title, the move row when opened, and its chips. */
-export const BoardCardView = memo(function BoardCardView({ card, columnNames, moving, now, actions }: Props) {
+export const BoardCardView = memo(function BoardCardView({
+  card,
+  columnNames,
+  moving,
+  now,
+  actions,
+  bulk = false,
+  selected = false,
+}: Props) {
   const [movesOpen, setMovesOpen] = useState(false);
   const name = cardName(card);
   const done = isDoneCard(card);
@@ -52,6 +63,7 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
   const classes = ['qv-card'];
   if (overdue) classes.push('qv-card-overdue');
   if (moving) classes.push('qv-card-moving');
+  if (bulk) classes.push(selected ? 'qv-card-bulk qv-card-selected' : 'qv-card-bulk');
 
   return (
     <article
@@ -63,21 +75,33 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
       onClick={onCardClick}
     >
       <div className="qv-card-top">
-        <button
-          type="button"
-          className="qv-card-grip"
-          {...{ [GRIP_ATTR]: '' }}
-          aria-label={`Mover ${name}`}
-          title="Arraste para outra coluna ou use as setas do teclado"
-          aria-expanded={movesOpen}
-          disabled={moving}
-          onClick={() => {
-            if (!actions.suppressed()) setMovesOpen((open) => !open);
-          }}
-          onKeyDown={onGripKey}
-        >
-          <GripVertical size={14} aria-hidden="true" />
-        </button>
+        {bulk ? (
+          <button
+            type="button"
+            {...{ [OPEN_ATTR]: '' }}
+            className="qv-card-select"
+            aria-label={`Selecionar ${name}`}
+            aria-pressed={selected}
+          >
+            <span className="qv-card-select-dot" aria-hidden="true" />
+          </button>
+        ) : (
+          <button
+            type="button"
+            className="qv-card-grip"
+            {...{ [GRIP_ATTR]: '' }}
+            aria-label={`Mover ${name}`}
+            title="Arraste para outra coluna ou use as setas do teclado"
+            aria-expanded={movesOpen}
+            disabled={moving}
+            onClick={() => {
+              if (!actions.suppressed()) setMovesOpen((open) => !open);
+            }}
+            onKeyDown={onGripKey}
+          >
+            <GripVertical size={14} aria-hidden="true" />
+          </button>
+        )}
         {difficulty !== null ? (
           <span className="qv-card-difficulty" title={`Dificuldade ${difficulty}`}>
             {difficulty}
@@ -90,7 +114,7 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
         >
           {name}
         </button>
-        {actions.hunt && column !== DONE ? (
+        {actions.hunt && column !== DONE && !bulk ? (
           <button
             type="button"
             className="qv-card-hunt"
@@ -102,7 +126,7 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
           </button>
         ) : null}
       </div>
-      {movesOpen ? (
+      {movesOpen && !bulk ? (
         <div className="qv-card-moves">
           {others.map((other) => (
             <button
@@ -125,7 +149,8 @@ export const BoardCardView = memo(function BoardCardView({ card, columnNames, mo
   );
 });
 
-function CardChips({ card, done, now }: { card: Card; done: boolean; now: number }) {
+// Memoised apart from the card: selecting a card in bulk mode redraws its frame, not its chips.
+const CardChips = memo(function CardChips({ card, done, now }: { card: Card; done: boolean; now: number }) {
   const dueText = card.due ? dueChipText(card.due) : null;
   const urgency = card.due ? dueUrgency(card.due, now) : null;
   const minutes = card.minutes ?? 0;
@@ -157,4 +182,4 @@ function CardChips({ card, done, now }: { card: Card; done: boolean; now: number
       ) : null}
     </div>
   );
-}
+});

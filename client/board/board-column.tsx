@@ -2,10 +2,12 @@ import { memo, useId } from 'react';
 import { BoardCardView, type CardActions } from './board-card';
 import { columnDotColor, columnPoints } from './board-figures';
 import { DONE, type BoardColumn } from './board-types';
+import { isWipHigh } from './board-view';
 import { CardComposer } from './card-composer';
 import { COLUMN_ATTR } from './use-card-drag';
 
 interface Props {
+  /** The column with only its visible cards, in the order shown. */
   column: BoardColumn;
   columnNames: readonly string[];
   /** Ids of this column's cards whose move is in flight, joined by "\n" (a text, so an unchanged set is equal). */
@@ -14,9 +16,15 @@ interface Props {
   energy: number | null;
   actions: CardActions;
   onCreate(column: string, title: string, difficulty: number): Promise<boolean>;
+  bulk: boolean;
+  selected: ReadonlySet<string>;
+  /** "todos": selects the given cards, or unselects them when all are selected. */
+  onToggleAll(ids: readonly string[]): void;
+  /** "arquivar todos" on the given cards. */
+  onArchiveAll(ids: readonly string[]): void;
 }
 
-/** A column: its header, the composer (not in Done) and its cards, or "vazio". */
+/** A column: its header, the composer (not in Done, not in bulk mode) and its visible cards, or "vazio". */
 export const BoardColumnView = memo(function BoardColumnView({
   column,
   columnNames,
@@ -25,24 +33,48 @@ export const BoardColumnView = memo(function BoardColumnView({
   energy,
   actions,
   onCreate,
+  bulk,
+  selected,
+  onToggleAll,
+  onArchiveAll,
 }: Props) {
   const moving = new Set(movingIds === '' ? [] : movingIds.split('\n'));
   const { cards } = column;
   const headingId = useId();
+  const wip = isWipHigh(column);
+  const ids = () => cards.map((card) => card.id);
   return (
-    <section className="qv-column" {...{ [COLUMN_ATTR]: column.name }} aria-labelledby={headingId}>
-      <header className="qv-column-head">
-        <span className="qv-column-dot" style={{ background: columnDotColor(column.name) }} aria-hidden="true" />
-        <h2 id={headingId} className="qv-column-name">
+    <section className="qv-board-column" {...{ [COLUMN_ATTR]: column.name }} aria-labelledby={headingId}>
+      <header className="qv-board-column-head">
+        <span className="qv-board-column-dot" style={{ background: columnDotColor(column.name) }} aria-hidden="true" />
+        <h2 id={headingId} className="qv-board-column-name">
           {column.name.toUpperCase()}
         </h2>
-        <span className="qv-column-figure" title="tarefas · soma de dificuldade">
+        <span
+          className={wip ? 'qv-board-column-figure qv-board-column-figure-wip' : 'qv-board-column-figure'}
+          title={wip ? 'WIP alto: mais de 3 em andamento dilui o foco' : 'tarefas · soma de dificuldade'}
+        >
           {`${cards.length} · ${columnPoints(cards)}pts`}
         </span>
+        {cards.length > 0 && bulk ? (
+          <button type="button" className="qv-board-column-link" onClick={() => onToggleAll(ids())}>
+            todos
+          </button>
+        ) : null}
+        {cards.length > 0 && !bulk && column.name === DONE ? (
+          <button
+            type="button"
+            className="qv-board-column-link"
+            title="Arquivar as tarefas visíveis de Done"
+            onClick={() => onArchiveAll(ids())}
+          >
+            arquivar todos
+          </button>
+        ) : null}
       </header>
-      {column.name !== DONE ? <CardComposer column={column.name} energy={energy} onCreate={onCreate} /> : null}
-      <div className="qv-column-cards">
-        {cards.length === 0 ? <p className="qv-column-empty">vazio</p> : null}
+      {column.name !== DONE && !bulk ? <CardComposer column={column.name} energy={energy} onCreate={onCreate} /> : null}
+      <div className="qv-board-column-cards">
+        {cards.length === 0 ? <p className="qv-board-column-empty">vazio</p> : null}
         {cards.map((card) => (
           <BoardCardView
             key={card.id}
@@ -51,6 +83,8 @@ export const BoardColumnView = memo(function BoardColumnView({
             moving={moving.has(card.id)}
             now={now}
             actions={actions}
+            bulk={bulk}
+            selected={selected.has(card.id)}
           />
         ))}
       </div>

@@ -1,13 +1,15 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../core/api';
 import { createLiveClient, globalTimers } from '../core/live/live-client';
 import { createFakeStreams } from '../core/live/testing';
 import { createAccountCache } from '../core/services';
 import { AssistantHandoffContext } from '../core/shell';
-import { createAppStorage, createMemoryStorage } from '../core/storage';
+import { createAppStorage, createMemoryStorage, type AppStorage } from '../core/storage';
 import * as figures from './board-figures';
 import { BoardPage } from './board-page';
+import type { BoardColumn } from './board-types';
 import { card, sampleColumns, scriptedBoardApi, snapshot } from './testing';
 
 // Each column draw asks for its dot colour once, and each card draw for its name once: counting the calls counts the draws.
@@ -18,10 +20,11 @@ vi.mock('./board-figures', async (importActual) => {
 const columnDraws = vi.mocked(figures.columnDotColor);
 const cardDraws = vi.mocked(figures.cardName);
 
-function renderBoard(finalizeSprint: (() => void) | null = null) {
+function renderBoard(finalizeSprint: (() => void) | null = null, storage?: AppStorage) {
   const script = scriptedBoardApi();
   const memory = createMemoryStorage();
-  const cache = createAccountCache({ storage: createAppStorage(() => memory), userId: () => 'u1' });
+  const appStorage = storage ?? createAppStorage(() => memory);
+  const cache = createAccountCache({ storage: appStorage, userId: () => 'u1' });
   const streams = createFakeStreams();
   const live = createLiveClient({
     baseUrl: 'http://svc/api/v1',
@@ -35,16 +38,20 @@ function renderBoard(finalizeSprint: (() => void) | null = null) {
   script.always('getEnergy', () => ({ current: 30, max: 100 }));
   render(
     <AssistantHandoffContext.Provider value={{ pending: null, consumed: () => undefined, finalizeSprint }}>
-      <BoardPage services={{ api: script.api, cache, live }} />
+      <BoardPage services={{ api: script.api, cache, live, storage: appStorage }} />
     </AssistantHandoffContext.Provider>,
   );
   return script;
 }
 
-async function shownBoard(finalizeSprint: (() => void) | null = null) {
-  const script = renderBoard(finalizeSprint);
+async function shownBoard(
+  finalizeSprint: (() => void) | null = null,
+  columns: BoardColumn[] = sampleColumns(),
+  storage?: AppStorage,
+) {
+  const script = renderBoard(finalizeSprint, storage);
   expect(screen.getByText('Quorvel desenha o campo de batalha da sua conta…')).toBeTruthy();
-  await act(async () => script.settle('getBoard', snapshot()));
+  await act(async () => script.settle('getBoard', snapshot(columns)));
   await screen.findByText('Energia 30/100 · esta semana 3 tarefas');
   return script;
 }
@@ -171,5 +178,167 @@ describe('the board page', () => {
     await userEvent.type(within(editor).getByRole('textbox', { name: 'Descrição' }), 'Ler o capítulo');
     await userEvent.click(within(editor).getByRole('button', { name: 'Salvar' }));
     expect(script.argsOf('updateBoardCard')).toEqual([['a', { difficulty: 13, desc: 'Ler o capítulo' }]]);
+  });
+});
+
+// To Do: a, b, c; Doing: four cards; Done: three. Titles and labels chosen so a search for "ler" keeps a, c, e1, e3.
+const estudo = { id: 'l1', name: 'Estudo' };
+const casa = { id: 'l2', name: 'Casa' };
+const viewColumns = (): BoardColumn[] =>
+  sampleColumns({
+    'To Do': [
+      card('a', 'To Do', { title: 'Ler capítulo', labels: [estudo] }),
+      card('b', 'To Do', { title: 'Lavar louça', labels: [casa] }),
+      card('c', 'To Do', { title: 'Ler artigo', labels: [estudo] }),
+    ],
+    Doing: [1, 2, 3, 4].map((n) => card(`d${n}`, 'Doing', { title: `Fazer ${n}`, difficulty: n === 4 ? 8 : 2 })),
+    Done: [
+      card('e1', 'Done', { title: 'Ler resumo', labels: [estudo], due_complete: true }),
+      card('e2', 'Done', { title: 'Pagar conta', labels: [casa], due_complete: true }),
+      card('e3', 'Done', { title: 'Ler livro', labels: [estudo], due_complete: true }),
+    ],
+  });
+
+const search = (text: string) => userEvent.type(screen.getByRole('searchbox', { name: 'Buscar tarefa' }), text);
+const figureOf = (name: string) => within(columnOf(name)).getByTitle(/tarefas · soma de dificuldade|WIP alto/);
+const bulkBar = () => screen.queryByRole('toolbar', { name: 'Ações em massa' });
+const shownBar = () => screen.getByRole('toolbar', { name: 'Ações em massa' });
+const pick = (title: string) => userEvent.click(screen.getByRole('button', { name: `Selecionar ${title}` }));
+
+describe('filters and figures', () => {
+  it('column figures and "arquivar todos" use the visible cards; "Finalizar sprint" counts all of Done', async () => {
+    const script = await shownBoard(vi.fn(), viewColumns());
+    await search('LER');
+    expect(cardTitles('To Do')).toEqual(['Ler capítulo', 'Ler artigo']);
+    expect(figureOf('To Do').textContent).toBe('2 · 6pts');
+    expect(figureOf('Doing').textContent).toBe('0 · 0pts');
+    expect(within(columnOf('Doing')).getByText('vazio')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Finalizar sprint' }).getAttribute('title')).toBe(
+      'Finalizar sprint com 3 tarefas concluídas',
+    );
+
+    await userEvent.click(within(columnOf('Done')).getByRole('button', { name: 'arquivar todos' }));
+    const confirm = screen.getByRole('alertdialog');
+    expect(confirm.textContent).toContain('Arquivar 2 tarefa(s) do Done? Elas saem do board mas continuam no Trello.');
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Arquivar todos' }));
+    expect(script.argsOf('bulkBoardCards')).toEqual([[['e1', 'e3'], { archive: true }]]);
+    await act(async () => script.settle('bulkBoardCards', { done: 1, failed: 1 }));
+    await waitFor(() =>
+      expect(screen.getByRole('status').textContent).toContain('1 tarefa(s) arquivada(s), 1 falha(s).'),
+    );
+  });
+
+  it.each<[string, string, boolean]>([
+    ['four cards in Doing warn', '', true],
+    ['three of four shown do not', 'Fazer', false],
+  ])('%s', async (_case, text, warned) => {
+    const columns = viewColumns();
+    // With a search for "Fazer", only three of Doing's four cards match.
+    (columns[1] as BoardColumn).cards[3] = card('d4', 'Doing', { title: 'Outra coisa' });
+    await shownBoard(null, columns);
+    if (text) await search(text);
+    const figure = figureOf('Doing');
+    expect(figure.classList.contains('qv-board-column-figure-wip')).toBe(warned);
+    expect(figure.getAttribute('title')).toBe(
+      warned ? 'WIP alto: mais de 3 em andamento dilui o foco' : 'tarefas · soma de dificuldade',
+    );
+  });
+
+  it('label chips count cards over the whole board and filter; the sort choice is stored and read back', async () => {
+    const memory = createMemoryStorage();
+    const storage = createAppStorage(() => memory);
+    await shownBoard(null, viewColumns(), storage);
+    const chips = within(screen.getByRole('group', { name: 'Filtrar por etiqueta' }));
+    expect(chips.getAllByRole('button').map((chip) => chip.textContent)).toEqual(['Todos 10', 'Estudo 4', 'Casa 2']);
+    await userEvent.click(chips.getByRole('button', { name: 'Casa 2' }));
+    expect(cardTitles('To Do')).toEqual(['Lavar louça']);
+    await userEvent.click(chips.getByRole('button', { name: 'Todos 10' }));
+    expect(cardTitles('To Do')).toHaveLength(3);
+
+    await userEvent.click(screen.getByRole('button', { name: 'Dificuldade' }));
+    expect(cardTitles('Doing')).toEqual(['Fazer 4', 'Fazer 1', 'Fazer 2', 'Fazer 3']);
+    expect(memory.getItem('board_sort_v1')).toBe('dificuldade');
+  });
+});
+
+describe('bulk mode', () => {
+  it('5 selected, 2 fail: the counts are told, the selection is cleared and bulk mode stays on', async () => {
+    const script = await shownBoard(null, viewColumns());
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    // No composer, grips or focus buttons while selecting.
+    expect(screen.queryByRole('button', { name: /^Card/ })).toBeNull();
+    expect(screen.queryByRole('button', { name: /^Mover / })).toBeNull();
+    for (const title of ['Ler capítulo', 'Lavar louça', 'Fazer 1']) await pick(title);
+    // A click on the title selects too, and a second click unselects.
+    await userEvent.click(screen.getByRole('button', { name: 'Fazer 2' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Ler resumo' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Ler resumo' }));
+    await pick('Fazer 3');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    const bar = within(shownBar());
+    expect(bar.getByText('5 tarefas')).toBeTruthy();
+
+    await userEvent.click(bar.getByRole('button', { name: 'Done' }));
+    expect(script.argsOf('bulkBoardCards')).toEqual([[['a', 'b', 'd1', 'd2', 'd3'], { move_to: 'Done' }]]);
+    // While it runs, every action waits.
+    expect((bar.getByRole('button', { name: 'Doing' }) as HTMLButtonElement).disabled).toBe(true);
+    const loads = script.argsOf('getBoard').length;
+    await act(async () => script.settle('bulkBoardCards', { done: 3, failed: 2 }));
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 tarefa(s) ok, 2 falha(s).'));
+    expect(bulkBar()).toBeNull();
+    expect(screen.getByRole('button', { name: 'Sair da seleção' })).toBeTruthy();
+    expect(script.argsOf('getBoard').length).toBe(loads + 1);
+  });
+
+  it('a failed request keeps the selection; an archive asks first', async () => {
+    const script = await shownBoard(null, viewColumns());
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    await pick('Ler artigo');
+    await userEvent.click(within(shownBar()).getByRole('button', { name: 'Arquivar' }));
+    const confirm = screen.getByRole('alertdialog');
+    expect(confirm.textContent).toContain('Arquivar 1 tarefa(s)? Elas saem do board mas continuam no Trello.');
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Confirmar' }));
+    await act(async () => script.settle('bulkBoardCards', new ApiError('Trello fora do ar', 502), true));
+    expect(screen.getByRole('alertdialog').textContent).toContain('Falha na ação em massa: Trello fora do ar');
+    expect(within(shownBar()).getByText('1 tarefa')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Selecionar Ler artigo' }).getAttribute('aria-pressed')).toBe('true');
+  });
+
+  it('"todos" toggles the visible cards of a column; leaving bulk mode clears the selection', async () => {
+    await shownBoard(null, viewColumns());
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    await search('ler');
+    const todos = within(columnOf('To Do')).getByRole('button', { name: 'todos' });
+    await userEvent.click(todos);
+    expect(within(shownBar()).getByText('2 tarefas')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'Limpar busca' }));
+    expect(screen.getByRole('button', { name: 'Selecionar Lavar louça' }).getAttribute('aria-pressed')).toBe('false');
+    // Now all three are visible and two selected: "todos" selects the third.
+    await userEvent.click(within(columnOf('To Do')).getByRole('button', { name: 'todos' }));
+    expect(within(shownBar()).getByText('3 tarefas')).toBeTruthy();
+    await userEvent.click(within(columnOf('To Do')).getByRole('button', { name: 'todos' }));
+    expect(bulkBar()).toBeNull();
+
+    await userEvent.click(within(columnOf('Doing')).getByRole('button', { name: 'todos' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Sair da seleção' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    expect(bulkBar()).toBeNull();
+  });
+
+  it('after a load the selection keeps the cards still on the board, hidden ones included', async () => {
+    const script = await shownBoard(null, viewColumns());
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    await pick('Ler capítulo');
+    await pick('Lavar louça');
+    await pick('Fazer 1');
+    await search('Fazer');
+    // "Ler capítulo" is hidden by the search but stays selected; "Lavar louça" leaves the board.
+    await userEvent.click(screen.getByRole('button', { name: 'Sincronizar' }));
+    const next = viewColumns();
+    (next[0] as BoardColumn).cards.splice(1, 1);
+    await act(async () => script.settle('getBoard', snapshot(next)));
+    expect(within(shownBar()).getByText('2 tarefas')).toBeTruthy();
+    await userEvent.click(within(shownBar()).getByRole('button', { name: 'sem prazo' }));
+    expect(script.argsOf('bulkBoardCards')).toEqual([[['a', 'd1'], { clear_due: true }]]);
   });
 });

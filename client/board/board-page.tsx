@@ -1,14 +1,31 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { DialogBox, ErrorPanel, LoadingPanel, StaleBanner, Toast, useDialogService, useToast } from '../core/services';
+import {
+  DialogBox,
+  ErrorPanel,
+  LoadingPanel,
+  StaleBanner,
+  Toast,
+  useDialogService,
+  useToast,
+  type DialogOptions,
+} from '../core/services';
 import { useAssistantHandoff } from '../core/shell';
+import type { AppStorage } from '../core/storage';
 import { useFocusPicker, type HuntCard } from '../game';
+import { boardApi } from './board-api';
 import type { CardActions } from './board-card';
 import { BoardColumnView } from './board-column';
 import { findCard } from './board-figures';
+import { BoardHeader } from './board-header';
+import { BoardStatsStrip } from './board-stats';
 import { BoardToolbar } from './board-toolbar';
-import { DONE, type BoardCard, type MoveSource } from './board-types';
+import { DONE, type BoardCard, type BoardColumn, type MoveSource } from './board-types';
+import { visibleColumns } from './board-view';
+import { BulkBar } from './bulk-bar';
 import { CardModal, type CloseReason } from './card-modal';
 import { useBoard, type BoardOptions } from './use-board';
+import { useBoardFilter } from './use-board-filter';
+import { useBulk } from './use-bulk';
 import { CARD_ATTR, GRIP_ATTR, markedElement, useCardDrag } from './use-card-drag';
 import './board.css';
 
@@ -30,15 +47,17 @@ function huntCard(card: BoardCard): HuntCard {
 
 export interface BoardPageProps {
   /** The services the page talks to; tests give their own. */
-  services?: Pick<BoardOptions, 'api' | 'cache' | 'live'>;
+  services?: Pick<BoardOptions, 'api' | 'cache' | 'live'> & { storage?: AppStorage };
 }
 
-/** "Tarefas": the board's columns and cards, moved by drag, keyboard or buttons. */
+/** "Tarefas": the board's columns and cards, filtered, sorted, moved one by one or acted on in bulk. */
 export function BoardPage({ services }: BoardPageProps = {}) {
   const dialogs = useDialogService();
   const toast = useToast(TOAST_MS);
   const alertRef = useRef(dialogs.showAlert);
   alertRef.current = dialogs.showAlert;
+  const confirmRef = useRef(dialogs.showConfirm);
+  confirmRef.current = dialogs.showConfirm;
   const notices = useMemo(
     () => ({ alert: (message: string) => void alertRef.current(message), toast: toast.show }),
     [toast.show],
@@ -48,11 +67,21 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   const { finalizeSprint } = useAssistantHandoff();
   const openPicker = useFocusPicker();
   const [editing, setEditing] = useState<BoardCard | null>(null);
+  const view = useBoardFilter(services?.storage);
+  const confirm = useCallback((message: string, options: DialogOptions) => confirmRef.current(message, options), []);
+  const bulk = useBulk({ api: services?.api ?? boardApi, notices, confirm, loadBoard, columns });
+  const bulkOn = useRef(bulk.on);
+  bulkOn.current = bulk.on;
 
   const boardRef = useRef<HTMLDivElement>(null);
   const ghostRef = useRef<HTMLDivElement>(null);
   const drop = useCallback((id: string, to: string) => void moveCard(id, to, 'drag_drop'), [moveCard]);
-  const { onPointerDown, clickSuppressed } = useCardDrag({ board: boardRef, ghost: ghostRef, onDrop: drop });
+  const { onPointerDown, clickSuppressed } = useCardDrag({
+    board: boardRef,
+    ghost: ghostRef,
+    onDrop: drop,
+    disabled: bulk.on,
+  });
 
   // After a keyboard move the card is drawn in its new column; its grip keeps the focus.
   const refocus = useRef<string | null>(null);
@@ -66,6 +95,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
 
   const shown = useRef(columns);
   shown.current = columns;
+  const { toggle } = bulk;
   const actions = useMemo<CardActions>(
     () => ({
       move(id: string, to: string, source: MoveSource) {
@@ -73,6 +103,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
         void moveCard(id, to, source);
       },
       open(id: string) {
+        if (bulkOn.current) return toggle(id);
         if (clickSuppressed()) return;
         const place = findCard(shown.current, id);
         if (!place) return;
@@ -87,7 +118,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
           }
         : undefined,
     }),
-    [moveCard, loadSide, clickSuppressed, openPicker],
+    [moveCard, loadSide, clickSuppressed, openPicker, toggle],
   );
 
   // The names as one text, so the list keeps its object while the names stay the same.
@@ -95,6 +126,12 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   const columnNames = useMemo(() => (namesKey === '' ? [] : namesKey.split('\n')), [namesKey]);
   const doneCount = columns.find((column) => column.name === DONE)?.cards.length ?? 0;
   const minute = Math.floor(Date.now() / 60_000) * 60_000;
+  // The last visible columns, so a column whose visible cards did not change keeps its object.
+  const lastVisible = useRef<BoardColumn[]>([]);
+  const visible = useMemo(() => {
+    lastVisible.current = visibleColumns(columns, view.filter, minute, lastVisible.current);
+    return lastVisible.current;
+  }, [columns, view.filter, minute]);
 
   const finalize = useMemo(
     () =>
@@ -126,7 +163,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
 
   const archive = async (card: BoardCard) => {
     const confirmed = await dialogs.showConfirm(
-      `Arquivar "${card.title}"? O tarefa sai do board mas continua no Trello.`,
+      `Arquivar "${card.title}"? A tarefa sai do board mas continua no Trello.`,
       { destructive: true, confirmLabel: 'Arquivar' },
     );
     if (!confirmed) return;
@@ -154,21 +191,30 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   }
 
   return (
-    <div className="qv-board">
-      <BoardToolbar
-        energy={board.energy}
-        energyMax={board.energyMax}
-        stats={board.stats}
-        canFinalize={board.canFinalize}
-        doneCount={doneCount}
-        onFinalize={finalize}
-        onHunt={openPicker ? () => openPicker() : null}
-        syncing={board.syncing}
-        onSync={retry}
+    <div className={bulk.on && bulk.selected.size > 0 ? 'qv-board qv-board-bulking' : 'qv-board'}>
+      <BoardHeader
+        columns={columns}
+        now={minute}
+        {...view}
+        bulk={bulk.on}
+        onBulk={bulk.setOn}
+        tools={
+          <BoardToolbar
+            energy={board.energy}
+            energyMax={board.energyMax}
+            stats={board.stats}
+            canFinalize={board.canFinalize}
+            doneCount={doneCount}
+            onFinalize={finalize}
+            onHunt={openPicker ? () => openPicker() : null}
+            syncing={board.syncing}
+            onSync={retry}
+          />
+        }
       />
       {board.staleAt !== null || board.error !== null ? <StaleBanner at={board.staleAt} onRetry={retry} /> : null}
       <div className="qv-board-columns" ref={boardRef} onPointerDown={onPointerDown}>
-        {columns.map((column) => (
+        {visible.map((column) => (
           <BoardColumnView
             key={column.id}
             column={column}
@@ -181,9 +227,25 @@ export function BoardPage({ services }: BoardPageProps = {}) {
             energy={board.energy}
             actions={actions}
             onCreate={board.createCard}
+            bulk={bulk.on}
+            selected={bulk.selected}
+            onToggleAll={bulk.toggleAll}
+            onArchiveAll={bulk.archiveAll}
           />
         ))}
       </div>
+      {board.stats ? <BoardStatsStrip stats={board.stats} /> : null}
+      {bulk.on && bulk.selected.size > 0 ? (
+        <BulkBar
+          count={bulk.selected.size}
+          labels={board.labels}
+          date={bulk.date}
+          running={bulk.running}
+          onDate={bulk.setDate}
+          onRun={(action) => void bulk.run(action)}
+          onClear={bulk.clear}
+        />
+      ) : null}
       <div ref={ghostRef} className="qv-board-ghost" hidden aria-hidden="true" />
       {editing ? (
         <CardModal

@@ -71,3 +71,18 @@ export interface CreatedCard {
   card: BoardCard | null;
   stamina_current: number | null;
 }
+
+/** One bulk request's action: exactly one member. */
+export type BulkAction =
+  | { move_to: string }
+  | { add_label: string }
+  | { remove_label: string }
+  | { due: string }
+  | { clear_due: true }
+  | { archive: true };
+
+/** How many cards the service changed and how many it could not. */
+export interface BulkOutcome {
+  done: number;
+  failed: number;
+}

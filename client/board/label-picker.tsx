@@ -1,6 +1,6 @@
 import { useId, useMemo, useRef, useState } from 'react';
 import type { BoardLabel } from './board-types';
-import { labelOptions } from './label-options';
+import { labelOptions, optionText } from './label-options';
 
 interface Props {
   boardLabels: readonly BoardLabel[];
@@ -11,7 +11,7 @@ interface Props {
   busy: boolean;
 }
 
-/** A combobox over the board's labels. */
+/** A combobox over the board's labels that can also create one by name. */
 export function LabelPicker({ boardLabels, cardLabels, onSelect, onRefresh, busy }: Props) {
   const [text, setText] = useState('');
   const [open, setOpen] = useState(false);
@@ -58,7 +58,8 @@ export function LabelPicker({ boardLabels, cardLabels, onSelect, onRefresh, busy
           setHighlight(0);
         }}
         onKeyDown={(event) => {
-          if (event.nativeEvent.isComposing) return;
+          // Keys typed while an input method composes text belong to it (WebKit marks them 229).
+          if (event.nativeEvent.isComposing || event.keyCode === 229) return;
           if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
             event.preventDefault();
             setOpen(true);
@@ -87,7 +88,7 @@ export function LabelPicker({ boardLabels, cardLabels, onSelect, onRefresh, busy
           ) : (
             options.map((option, index) => (
               <li
-                key={option.name}
+                key={`${option.kind}:${option.name}`}
                 id={`${listId}-${index}`}
                 role="option"
                 aria-selected={index === active}
@@ -95,7 +96,7 @@ export function LabelPicker({ boardLabels, cardLabels, onSelect, onRefresh, busy
                 onMouseDown={(event) => event.preventDefault()}
                 onClick={() => void choose(option.name)}
               >
-                {option.name}
+                {optionText(option)}
               </li>
             ))
           )}

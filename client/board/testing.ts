@@ -36,6 +36,7 @@ export function scriptedBoardApi() {
     addCardLabel: (...args) => call('addCardLabel', ...args),
     removeCardLabel: (...args) => call('removeCardLabel', ...args),
     archiveBoardCard: (...args) => call('archiveBoardCard', ...args),
+    bulkBoardCards: (...args) => call('bulkBoardCards', ...args),
   };
 
   return {

@@ -21,7 +21,7 @@ export const GRIP_ATTR = 'data-card-grip';
 export const OPEN_ATTR = 'data-card-open';
 
 const DRAGGING_CARD = 'qv-card-dragging';
-const TARGET_COLUMN = 'qv-column-target';
+const TARGET_COLUMN = 'qv-board-column-target';
 const DRAGGING_BODY = 'qv-board-dragging';
 const CONTROLS = 'button, input, textarea, a, select, [contenteditable="true"]';
 

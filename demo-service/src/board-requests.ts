@@ -117,3 +117,59 @@ export function checkLabelName(raw: unknown): Checked<string> {
   const name = titleOf(body.name);
   return name === undefined ? refuse('Informe o nome da etiqueta.') : { ok: true, value: name };
 }
+
+/** The actions a bulk request may carry; it carries exactly one. */
+export const BULK_ACTIONS = ['move_to', 'add_label', 'remove_label', 'due', 'clear_due', 'archive'] as const;
+
+export type BulkChange =
+  | { kind: 'move'; list: string }
+  | { kind: 'add_label'; name: string }
+  | { kind: 'remove_label'; name: string }
+  /** The ISO time to store, or null to clear the due. */
+  | { kind: 'due'; due: string | null }
+  | { kind: 'archive' };
+
+export interface Bulk {
+  /** Each id once, in the order sent. */
+  ids: string[];
+  change: BulkChange;
+}
+
+/**
+ * `{card_ids, <one action>}`: a list of id texts and exactly one of
+ * `move_to` (an existing column), `add_label` / `remove_label` (a name),
+ * `due` (YYYY-MM-DD), `clear_due: true` or `archive: true`.
+ */
+export function checkBulk(raw: unknown, board: Board): Checked<Bulk> {
+  const body = objectBody(raw);
+  if (!body) return refuse(NOT_AN_OBJECT);
+  const ids = body.card_ids;
+  if (!Array.isArray(ids) || !ids.every((id) => typeof id === 'string')) {
+    return refuse('Informe card_ids: uma lista de ids de tarefas.');
+  }
+  const sent = BULK_ACTIONS.filter((action) => body[action] !== undefined);
+  if (sent.length !== 1) return refuse(`Envie exatamente uma ação entre ${BULK_ACTIONS.join(', ')}.`);
+  const value = body[sent[0]!];
+  const checked = (change: BulkChange): Checked<Bulk> => ({ ok: true, value: { ids: [...new Set(ids)], change } });
+  switch (sent[0]!) {
+    case 'move_to':
+      if (typeof value !== 'string') return refuse('Informe a coluna de destino.');
+      if (!findColumn(board, value)) return refuse(`Coluna desconhecida: ${value}.`);
+      return checked({ kind: 'move', list: value });
+    case 'add_label':
+    case 'remove_label': {
+      const name = titleOf(value);
+      if (name === undefined) return refuse('Informe o nome da etiqueta.');
+      return checked({ kind: sent[0] as 'add_label' | 'remove_label', name });
+    }
+    case 'due':
+      if (typeof value !== 'string' || !isCalendarDate(value)) {
+        return refuse(`Data inválida: ${shown(value)}. Use o formato AAAA-MM-DD.`);
+      }
+      return checked({ kind: 'due', due: endOfSaoPauloDay(value) });
+    case 'clear_due':
+      return value === true ? checked({ kind: 'due', due: null }) : refuse('clear_due deve ser true.');
+    default:
+      return value === true ? checked({ kind: 'archive' }) : refuse('archive deve ser true.');
+  }
+}

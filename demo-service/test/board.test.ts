@@ -563,6 +563,132 @@ describe('archiving a card', () => {
   });
 });
 
+describe('bulk changes', () => {
+  const bulk = (app: FastifyInstance, body: unknown) => call(app, 'POST', '/cards/bulk', body);
+
+  it('moves the known cards on top in the order sent, rewarding those reaching Done, and lists the unknown as failed', async () => {
+    const app = await boardApp();
+    await stage(app, SMALL_BOARD);
+    const events = recordEvents(app);
+    const res = await bulk(app, { card_ids: ['c', 'nada', 'a', 'c'], move_to: 'Done' });
+    assert.equal(res.statusCode, 200);
+    assert.deepEqual(res.json(), { done: ['c', 'a'], failed: ['nada'] });
+    assert.deepEqual(layout(await boardOf(app)), { 'To Do': ['b'], Doing: [], Done: ['c', 'a', 'd'] });
+    assert.equal(keys(events).filter((key) => key === 'CARD.COMPLETED').length, 2);
+    assert.equal(keys(events).filter((key) => key === 'EXP.GAINED').length, 2);
+    assert.equal((await statsOf(app)).cards_completed_total, 2);
+  });
+
+  const applied: Array<[string, object, (data: AccountData) => unknown, unknown]> = [
+    [
+      'add_label reuses a label whatever its accents',
+      { add_label: 'ESTUDO' },
+      (data) => data.board.columns[0]!.cards.map((card) => card.labels.map((label) => label.name)),
+      [['Estudo'], ['Estudo']],
+    ],
+    [
+      'add_label makes a missing label once',
+      { add_label: 'Leitura' },
+      (data) => [data.board.labels.map((label) => label.name), data.board.columns[0]!.cards[0]!.labels.length],
+      [['Estudo', 'Leitura'], 2],
+    ],
+    [
+      'remove_label by name; a card without it is still done',
+      { remove_label: ' estudo ' },
+      (data) => data.board.columns[0]!.cards.map((card) => card.labels.length),
+      [0, 0],
+    ],
+    [
+      'due is 23:59 of that day in São Paulo',
+      { due: '2026-05-04' },
+      (data) => data.board.columns[0]!.cards.map((card) => card.due),
+      [endOfSaoPauloDay('2026-05-04'), endOfSaoPauloDay('2026-05-04')],
+    ],
+    [
+      'clear_due empties the due',
+      { clear_due: true },
+      (data) => data.board.columns[0]!.cards.map((card) => card.due),
+      [null, null],
+    ],
+    [
+      'archive keeps the cards in the account',
+      { archive: true },
+      (data) => [data.board.columns[0]!.cards.length, data.board.archived.map((card) => card.id).sort()],
+      [0, ['a', 'b']],
+    ],
+  ];
+  for (const [name, action, read, expected] of applied) {
+    it(name, async () => {
+      const app = await boardApp();
+      await stage(app, {
+        columns: [
+          {
+            name: 'To Do',
+            cards: [
+              { id: 'a', title: 'Ler', labels: ['Estudo'], due: '2026-01-01T12:00:00Z' },
+              { id: 'b', title: 'Escrever', due: '2026-01-02T12:00:00Z' },
+            ],
+          },
+        ],
+      });
+      const res = await bulk(app, { card_ids: ['a', 'b'], ...action });
+      assert.equal(res.statusCode, 200, res.body);
+      assert.deepEqual(res.json(), { done: ['a', 'b'], failed: [] });
+      assert.deepEqual(read(await dataOf(app)), expected);
+    });
+  }
+
+  const refused: Array<[string, unknown]> = [
+    ['no action', { card_ids: ['a'] }],
+    ['two actions', { card_ids: ['a'], move_to: 'Doing', archive: true }],
+    ['an action next to clear_due false', { card_ids: ['a'], move_to: 'Doing', clear_due: false }],
+    ['clear_due false alone', { card_ids: ['a'], clear_due: false }],
+    ['archive other than true', { card_ids: ['a'], archive: 'yes' }],
+    ['an unknown column', { card_ids: ['a'], move_to: 'Backlog' }],
+    ['a blank label', { card_ids: ['a'], add_label: '  ' }],
+    ['an impossible date', { card_ids: ['a'], due: '2026-02-30' }],
+    ['ids that are not a list of texts', { card_ids: 'a', archive: true }],
+    ['ids with a number', { card_ids: ['a', 7], archive: true }],
+    ['a list for a body', [{ card_ids: ['a'], archive: true }]],
+  ];
+  for (const [name, body] of refused) {
+    it(`answers 422 for ${name}, changing nothing`, async () => {
+      const app = await boardApp();
+      await stage(app, SMALL_BOARD);
+      const before = await boardOf(app);
+      const res = await bulk(app, body);
+      assert.equal(res.statusCode, 422);
+      assert.equal(typeof res.json().detail, 'string');
+      assert.deepEqual(await boardOf(app), before);
+    });
+  }
+
+  it('reports the ids a test marked as failed and leaves them alone, until the board is replaced', async () => {
+    const app = await boardApp();
+    await stage(app, SMALL_BOARD);
+    const mark = await app.inject({
+      method: 'POST',
+      url: `/__test/accounts/${DEMO_ACCOUNT.user_id}/board/bulk-failures`,
+      payload: { card_ids: ['b', 'd'] },
+    });
+    assert.equal(mark.statusCode, 204);
+    assert.deepEqual((await bulk(app, { card_ids: ['a', 'b', 'c', 'd'], move_to: 'Doing' })).json(), {
+      done: ['a', 'c'],
+      failed: ['b', 'd'],
+    });
+    assert.deepEqual(layout(await boardOf(app)), { 'To Do': ['b'], Doing: ['a', 'c'], Done: ['d'] });
+
+    await stage(app, SMALL_BOARD);
+    assert.deepEqual((await bulk(app, { card_ids: ['b'], clear_due: true })).json(), { done: ['b'], failed: [] });
+    const unknown = await app.inject({
+      method: 'POST',
+      url: '/__test/accounts/u-nobody/board/bulk-failures',
+      payload: { card_ids: ['a'] },
+    });
+    assert.equal(unknown.statusCode, 404);
+  });
+});
+
 describe('board access', () => {
   const requests: Array<[string, 'GET' | 'POST' | 'PATCH' | 'DELETE', string, unknown]> = [
     ['the board', 'GET', '', undefined],

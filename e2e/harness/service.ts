@@ -154,6 +154,11 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/board/fill`, { count });
   }
 
+  /** Bulk requests on the account's current board report these card ids as failed (until it is replaced). */
+  async failBulkCards(userId: string, cardIds: string[]): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/board/bulk-failures`, { card_ids: cardIds });
+  }
+
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
     await this.#control('events/push', event);

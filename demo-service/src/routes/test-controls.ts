@@ -2,6 +2,7 @@ import type { FastifyInstance, FastifyPluginAsync } from 'fastify';
 import type { GameProfile } from '../account-data.ts';
 import type { Clock } from '../clock.ts';
 import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
+import { failBulkCards } from '../board-bulk.ts';
 import type { GameRecords } from '../game-records.ts';
 import { commonItems } from '../inventory.ts';
 import type { PublicConfig, Store } from '../state.ts';
@@ -301,6 +302,27 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       const board = generatedBoard(request.body.count, names, clock.now());
       data.board = { ...board, can_finalize_sprint: data.board.can_finalize_sprint, counters: data.board.counters };
       return { columns: board.columns.map((column) => ({ name: column.name, cards: column.cards.length })) };
+    },
+  );
+
+  // Bulk requests on the account's current board report these card ids as failed, until the board is replaced.
+  app.post<{ Params: { user_id: string }; Body: { card_ids: string[] } }>(
+    '/accounts/:user_id/board/bulk-failures',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['card_ids'],
+          properties: { card_ids: { type: 'array', items: { type: 'string', minLength: 1 } } },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      failBulkCards(store.dataOf(userId).board, request.body.card_ids);
+      return reply.code(204).send();
     },
   );
 

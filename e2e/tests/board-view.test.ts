@@ -1,0 +1,157 @@
+// The board's view against the demo service: search, label chips and the
+// overdue filter, the sort kept across a reload, and bulk mode with partial
+// and whole failures, each ending with the page check.
+import { join } from 'node:path';
+import type { Page } from '@playwright/test';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
+import { expect, test } from '../harness/fixtures.ts';
+import { checkPage } from '../harness/page-check.ts';
+import { PAGES_DIR } from '../harness/paths.ts';
+
+const BOARD = '/#/board';
+
+const column = (page: Page, name: string) => page.locator(`[data-board-column="${name}"]`);
+const titlesIn = (page: Page, columnName: string) =>
+  column(page, columnName)
+    .locator('article')
+    .evaluateAll((cards) => cards.map((card) => card.getAttribute('aria-label')));
+const idOf = (page: Page, title: string) =>
+  page.getByRole('article', { name: title, exact: true }).getAttribute('data-card-id') as Promise<string>;
+const bulkBar = (page: Page) => page.getByRole('toolbar', { name: 'Ações em massa' });
+const toast = (page: Page, text: string) => page.getByRole('status').filter({ hasText: text });
+
+test.describe('board view', () => {
+  test('search ignores accents and case, chips filter by label, the overdue chip shows only overdue cards', async ({
+    openApp,
+  }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const { page } = app;
+    const chips = page.getByRole('group', { name: 'Filtrar por etiqueta' });
+    await expect(chips.getByRole('button')).toHaveText([
+      'Todos 14',
+      'Estudo 6',
+      'Casa 4',
+      'Finanças 2',
+      'Saúde 2',
+      'Música 1',
+    ]);
+    // Four in Doing: the figure warns.
+    await expect(column(page, 'Doing').getByTitle('WIP alto: mais de 3 em andamento dilui o foco')).toBeVisible();
+
+    await page.getByRole('searchbox', { name: 'Buscar tarefa' }).fill('CALCULO');
+    expect(await titlesIn(page, 'To Do')).toEqual(['Revisar o capítulo 3 de cálculo']);
+    await expect(column(page, 'Doing').getByText('vazio')).toBeVisible();
+    await page.getByRole('button', { name: 'Limpar busca' }).click();
+    await expect(page.getByRole('searchbox', { name: 'Buscar tarefa' })).toHaveValue('');
+
+    await chips.getByRole('button', { name: /^Saúde/ }).click();
+    expect(await titlesIn(page, 'To Do')).toEqual(['Marcar consulta no dentista']);
+    expect(await titlesIn(page, 'Doing')).toEqual(['Caminhar 30 minutos no parque']);
+    await chips.getByRole('button', { name: /^Todos/ }).click();
+
+    const overdue = page.getByRole('button', { name: '1 vencido', exact: true });
+    await expect(overdue).toHaveAttribute('title', 'Mostrar só as tarefas vencidas');
+    await overdue.click();
+    expect(await titlesIn(page, 'Doing')).toEqual(['Escrever o resumo do artigo']);
+    // The Done card with a past due is not overdue.
+    expect(await titlesIn(page, 'Done')).toEqual([]);
+    expect(await titlesIn(page, 'To Do')).toEqual([]);
+    await checkPage(app, 'tarefas-vencidos');
+  });
+
+  test('the sort choice survives a reload', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    await page.getByRole('button', { name: 'Prazo', exact: true }).click();
+    const byDue = [
+      'Fechar o orçamento de janeiro',
+      'Revisar o capítulo 3 de cálculo',
+      'Guia de estudo para as provas finais',
+    ];
+    expect((await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
+    await page.reload();
+    await expect(page.getByRole('button', { name: 'Prazo', exact: true })).toHaveAttribute('aria-pressed', 'true');
+    expect((await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
+  });
+});
+
+test.describe('bulk mode', () => {
+  test('5 selected, 2 fail: the toast counts both, the selection is cleared and bulk mode stays on', async ({
+    openApp,
+    service,
+  }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const { page } = app;
+    const chosen = [
+      'Fechar o orçamento de janeiro',
+      'Revisar o capítulo 3 de cálculo',
+      'Praticar escalas no violão',
+      'Marcar consulta no dentista',
+      'Organizar a estante',
+    ];
+    await expect(page.getByRole('article', { name: chosen[0] })).toBeVisible();
+    const failing = [await idOf(page, chosen[3]!), await idOf(page, chosen[4]!)];
+    await service.failBulkCards('u-demo', failing);
+
+    await page.getByRole('button', { name: 'Ações em massa' }).click();
+    for (const title of chosen) await page.getByRole('button', { name: `Selecionar ${title}` }).click();
+    await expect(bulkBar(page).getByText('5 tarefas')).toBeVisible();
+    // The bar at both sizes, for a person to look at.
+    await page.screenshot({ path: join(PAGES_DIR, 'tarefas-bulk-bar-wide.png') });
+    await page.setViewportSize(PHONE);
+    await page.screenshot({ path: join(PAGES_DIR, 'tarefas-bulk-bar-narrow.png') });
+    await page.setViewportSize(WIDE);
+
+    const sent = page.waitForRequest((request) => request.url().endsWith('/board/cards/bulk'));
+    await bulkBar(page).getByRole('button', { name: 'Doing', exact: true }).click();
+    expect((await sent).postDataJSON()).toEqual({
+      card_ids: await Promise.all(chosen.map((title) => idOf(page, title))),
+      move_to: 'Doing',
+    });
+    await expect(toast(page, '3 tarefa(s) ok, 2 falha(s).')).toBeVisible();
+    await expect(bulkBar(page)).toHaveCount(0);
+    await expect(page.getByRole('button', { name: 'Sair da seleção' })).toBeVisible();
+    await expect(column(page, 'Doing').getByRole('article', { name: chosen[0] })).toBeVisible();
+    await expect(column(page, 'To Do').getByRole('article', { name: chosen[4] })).toBeVisible();
+    await page.getByRole('button', { name: 'Fechar aviso' }).click();
+    await checkPage(app, 'tarefas-bulk');
+  });
+
+  test('a failed request keeps the selection; "arquivar todos" archives the visible Done cards', async ({
+    openApp,
+    service,
+  }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    await page.getByRole('button', { name: 'Ações em massa' }).click();
+    await page.getByRole('button', { name: 'Selecionar Organizar a estante' }).click();
+    await page.getByRole('button', { name: 'Selecionar Caminhar 30 minutos no parque' }).click();
+    await service.fail({
+      method: 'POST',
+      path: '/api/v1/board/cards/bulk',
+      status: 502,
+      body: { detail: { message: 'Trello fora do ar' } },
+      times: 1,
+    });
+    await bulkBar(page).getByRole('combobox', { name: 'Adicionar etiqueta aos selecionados' }).selectOption('Saúde');
+    const alert = page.getByRole('alertdialog');
+    await expect(alert).toContainText('Falha na ação em massa: Trello fora do ar');
+    await alert.getByRole('button', { name: 'OK' }).click();
+    await expect(bulkBar(page).getByText('2 tarefas')).toBeVisible();
+    await expect(bulkBar(page).getByRole('combobox', { name: 'Adicionar etiqueta aos selecionados' })).toHaveValue('');
+
+    await page.getByRole('button', { name: 'Sair da seleção' }).click();
+    await expect(bulkBar(page)).toHaveCount(0);
+    await page.getByRole('group', { name: 'Filtrar por etiqueta' }).getByRole('button', { name: /^Casa/ }).click();
+    expect(await titlesIn(page, 'Done')).toEqual(['Pagar a conta de luz', 'Trocar a lâmpada da cozinha']);
+    await column(page, 'Done').getByRole('button', { name: 'arquivar todos' }).click();
+    const confirm = page.getByRole('alertdialog');
+    await expect(confirm).toContainText('Arquivar 2 tarefa(s) do Done? Elas saem do board mas continuam no Trello.');
+    await confirm.getByRole('button', { name: 'Arquivar todos' }).click();
+    await expect(toast(page, '2 tarefa(s) arquivada(s).')).toBeVisible();
+    await page
+      .getByRole('group', { name: 'Filtrar por etiqueta' })
+      .getByRole('button', { name: /^Todos/ })
+      .click();
+    expect(await titlesIn(page, 'Done')).toEqual(['Separar o material da semana', 'Revisar as anotações de Física']);
+  });
+});
