@@ -13,8 +13,10 @@
 #
 #   bench/idle.sh [--build DIR] [--app PATH] [--signed-in-app PATH]
 #                 [--baseline PATH] [--runs N] [--seconds S] [--settle S]
-#                 [--out DIR] [--check]
+#                 [--only NAMES] [--out DIR] [--check]
 #
+# --only: a comma-separated subset of baseline,signed-out,signed-in (the
+# baseline is always kept, the ratios need it).
 # --check: exit 1 when the signed-in shell's median is over 3x the bare
 # window's.
 set -euo pipefail
@@ -29,6 +31,7 @@ RUNS=3
 SECONDS_AT_REST=20
 SETTLE=15
 CHECK=0
+ONLY=baseline,signed-out,signed-in
 INNER=0
 APP_ID=
 SESSION_FILE=
@@ -43,11 +46,12 @@ while [ $# -gt 0 ]; do
     --seconds) SECONDS_AT_REST=$2; shift 2 ;;
     --settle) SETTLE=$2; shift 2 ;;
     --out) OUT=$2; shift 2 ;;
+    --only) ONLY=baseline,$2; shift 2 ;;
     --check) CHECK=1; shift ;;
     --inner) INNER=1; shift ;;
     --app-id) APP_ID=$2; shift 2 ;;
     --session-file) SESSION_FILE=$2; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) echo "idle.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -63,10 +67,12 @@ wait_until() {
   done
 }
 
-# CPU seconds used so far by process $1 and all its descendants.
+# CPU seconds used so far by process $1 and all its descendants, as JSON:
+# {"total": s, "by_process": {name: s}} (names as in /proc/<pid>/comm, so
+# the host, WebKitWebProcess and WebKitNetworkProcess come apart).
 tree_cpu() {
   python3 - "$1" <<'PY'
-import os, sys
+import json, os, sys
 ticks = os.sysconf("SC_CLK_TCK")
 root = int(sys.argv[1])
 stats = {}
@@ -75,19 +81,37 @@ for entry in os.listdir("/proc"):
         continue
     try:
         with open(f"/proc/{entry}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
+            head, tail = f.read().rsplit(")", 1)
     except OSError:
         continue
+    fields = tail.split()
     # After the name: state, ppid, ... utime is field 14, stime 15 (1-based).
-    stats[int(entry)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+    name = head.split("(", 1)[1]
+    stats[int(entry)] = (int(fields[1]), int(fields[11]) + int(fields[12]), name)
 tree, grew = {root}, True
 while grew:
     grew = False
-    for pid, (ppid, _) in stats.items():
+    for pid, (ppid, _, _) in stats.items():
         if ppid in tree and pid not in tree:
             tree.add(pid)
             grew = True
-print(sum(stats[p][1] for p in tree if p in stats) / ticks)
+by_process = {}
+for pid in tree & stats.keys():
+    _, used, name = stats[pid]
+    by_process[name] = by_process.get(name, 0) + used / ticks
+print(json.dumps({"total": sum(by_process.values()), "by_process": by_process}))
+PY
+}
+
+# Seconds used between two readings of tree_cpu, in total and per process
+# name: the "cpu_seconds" and "by_process" members of a record.
+cpu_between() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+before, after = (json.loads(arg) for arg in sys.argv[1:3])
+names = sorted(after["by_process"])
+by_process = {n: round(after["by_process"][n] - before["by_process"].get(n, 0), 3) for n in names}
+print(f'"cpu_seconds":{round(after["total"] - before["total"], 3)},"by_process":{json.dumps(by_process)}')
 PY
 }
 
@@ -133,16 +157,19 @@ if [ "$INNER" = 1 ]; then
     pkill -TERM -P "$pid" 2>/dev/null || true
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    printf '{"run":%s,"program":"%s","page":"%s","seconds":%s,"cpu_seconds":%s}\n' \
-      "$run" "$label" "$page" "$SECONDS_AT_REST" \
-      "$(python3 -c "print(round($after - $before, 3))")" >>"$OUT/idle.jsonl"
+    printf '{"run":%s,"program":"%s","page":"%s","seconds":%s,%s}\n' \
+      "$run" "$label" "$page" "$SECONDS_AT_REST" "$(cpu_between "$before" "$after")" >>"$OUT/idle.jsonl"
   }
 
-  order=("baseline=$BASELINE" "signed-out=$APP" "signed-in=$SIGNED_IN_APP")
+  order=()
+  for entry in "baseline=$BASELINE" "signed-out=$APP" "signed-in=$SIGNED_IN_APP"; do
+    [[ ",$ONLY," == *",${entry%%=*},"* ]] && order+=("$entry")
+  done
   for run in $(seq 1 "$RUNS"); do
     entries=("${order[@]}")
     if [ $((run % 2)) = 0 ]; then
-      entries=("${order[2]}" "${order[1]}" "${order[0]}")
+      entries=()
+      for ((i = ${#order[@]} - 1; i >= 0; i--)); do entries+=("${order[i]}"); done
     fi
     for entry in "${entries[@]}"; do
       measure "$run" "${entry%%=*}" "${entry#*=}"
@@ -220,7 +247,7 @@ export NO_AT_BRIDGE=1
 xvfb-run -a -s "-screen 0 1280x860x24 -br" \
   "$ROOT/scripts/with-keyring.sh" -- "$0" --inner --app "$APP" --signed-in-app "$SIGNED_IN_APP" \
   --baseline "$BASELINE" --runs "$RUNS" --seconds "$SECONDS_AT_REST" --settle "$SETTLE" \
-  --out "$OUT" --app-id "$APP_ID" --session-file "$SCRATCH/session.json" \
+  --only "$ONLY" --out "$OUT" --app-id "$APP_ID" --session-file "$SCRATCH/session.json" \
   2> >(grep -v -e '^dbus-daemon\[' -e 'SpiRegistry daemon' >&2)
 LOAD_AFTER=$(cut -d' ' -f1 /proc/loadavg)
 
@@ -234,14 +261,22 @@ BUDGET = {"signed-in": 3.0}
 medians = {}
 for name in ("baseline", "signed-out", "signed-in"):
     rows = [r for r in records if r["program"] == name]
+    if not rows:
+        continue
     values = [r["cpu_seconds"] for r in rows]
     medians[name] = statistics.median(values)
     pages = sorted({r["page"] for r in rows} - {"-"})
     shown = f"  page: {', '.join(pages)}" if pages else ""
-    print(f"  {name:10} median {medians[name]:.2f} s  runs {' '.join(f'{v:.2f}' for v in values)}{shown}")
+    print(f"  {name:10} median {medians[name]:.2f} s  min {min(values):.2f} s"
+          f"  runs {' '.join(f'{v:.2f}' for v in values)}{shown}")
+    names = sorted({n for r in rows for n in r["by_process"]})
+    parts = [f"{n} {statistics.median(r['by_process'].get(n, 0) for r in rows):.2f}" for n in names]
+    print(f"  {'':10} by process (medians): {', '.join(parts)}")
 over = False
-if medians["baseline"] > 0:
+if medians.get("baseline", 0) > 0:
     for name in ("signed-out", "signed-in"):
+        if name not in medians:
+            continue
         ratio = medians[name] / medians["baseline"]
         budget = BUDGET.get(name)
         verdict = "" if budget is None else f" (budget {budget:.0f}x: {'ok' if ratio <= budget else 'OVER'})"

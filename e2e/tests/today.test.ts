@@ -14,6 +14,32 @@ const profileCard = (page: Page) => page.getByRole('img', { name: /^Nível \d+, 
 const failedBanner = (page: Page) => page.getByText(/^Registros incompletos: /);
 const MISSING_PROFILE = 'Quorvel não encontrou o registro da sua conta. Verifique o data-layer.';
 
+/**
+ * Counts, per calling place (the first frames of its stack), the timer and
+ * frame callbacks the page runs, in `window.__wakes`; `window.__wakes = {}`
+ * starts a new count.
+ */
+const WAKE_COUNTER = `
+(() => {
+  window.__wakes = {};
+  const place = () => (new Error().stack || '').split('\\n').slice(3, 6).map((line) => line.trim()).join(' < ');
+  const counted = (kind, callback) => {
+    if (typeof callback !== 'function') return callback;
+    const key = kind + ' ' + place();
+    return function (...args) {
+      window.__wakes[key] = (window.__wakes[key] || 0) + 1;
+      return callback.apply(this, args);
+    };
+  };
+  for (const name of ['setTimeout', 'setInterval']) {
+    const original = window[name];
+    window[name] = (callback, ...rest) => original.call(window, counted(name, callback), ...rest);
+  }
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => frame.call(window, counted('requestAnimationFrame', callback));
+})();
+`;
+
 /** Stores a cached profile `hoursOld` hours old for the user before the page starts. */
 function cachedProfile(userId: string, hoursOld: number, level: number): string {
   const entry = { at: Date.now() - hoursOld * HOUR, data: { level, exp: 10, exp_to_next: 100, rank: 'C' } };
@@ -37,6 +63,35 @@ test.describe('Hoje', () => {
     // The whole page, cards below the fold included, for a person to look at.
     await page.screenshot({ path: join(PAGES_DIR, 'hoje-full.png'), fullPage: true });
     await checkPage(app, 'hoje');
+  });
+
+  test('at rest, nothing animates for ever and no timer repeats within 20 seconds', async ({ openApp, service }) => {
+    test.setTimeout(90_000);
+    // The new-level chip pulses; a pending day counts down.
+    await service.stageGame('u-demo', { profile: { level: 20, ascension_completed: false } });
+    const { page } = await openApp({ host: { session: DEMO_PLAYER }, initScript: WAKE_COUNTER });
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+    await expect(page.getByText('NOVO NÍVEL DISPONÍVEL')).toBeVisible();
+    await expect(page.getByText(/^restam \d+h \d\dm$/)).toBeVisible();
+    // The background sync's reload ends shortly after the first records.
+    await page.waitForTimeout(3_000);
+
+    const endless = await page.evaluate(() =>
+      document
+        .getAnimations()
+        .filter((animation) => animation.effect?.getComputedTiming().endTime === Infinity)
+        .map((animation) => {
+          const target = (animation.effect as KeyframeEffect).target;
+          return `${(animation as CSSAnimation).animationName} on ${target?.className}`;
+        }),
+    );
+    expect(endless).toEqual([]);
+
+    await page.evaluate(() => ((window as unknown as { __wakes: object }).__wakes = {}));
+    await page.waitForTimeout(20_000);
+    const wakes = await page.evaluate(() => (window as unknown as { __wakes: Record<string, number> }).__wakes);
+    // A ticking countdown or a frame loop calls the same place many times.
+    expect(Object.entries(wakes).filter(([, count]) => count > 1)).toEqual([]);
   });
 
   test('a new account sees every empty state', async ({ openApp }) => {

@@ -1,6 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { COUNTDOWN_TICK_MS, DailyBanner } from './daily-banner';
+import { DailyBanner } from './daily-banner';
 
 const banner = () => screen.getByRole('region', { name: 'Atividade diária' });
 
@@ -38,11 +38,28 @@ describe('DailyBanner', () => {
       screen.getByText('Conclua uma tarefa até 23:59: a vitalidade diminui e a sequência de 6 dias é reiniciada.'),
     ).toBeTruthy();
     expect(screen.getByText('restam 1h 29m')).toBeTruthy();
+    unmount();
+    expect(vi.getTimerCount()).toBe(0);
+  });
 
-    act(() => vi.advanceTimersByTime(COUNTDOWN_TICK_MS));
+  it('wakes once a minute, at the moment the minutes turn', () => {
+    vi.setSystemTime(new Date(2026, 11, 16, 22, 30, 12, 345));
+    const { unmount } = render(<DailyBanner daily={{ target_met: false, cards_completed: 0 }} streakDays={6} />);
     expect(screen.getByText('restam 1h 29m')).toBeTruthy();
-    act(() => vi.advanceTimersByTime(COUNTDOWN_TICK_MS));
+
+    // The next wake is the turn of the minute, and none comes before it.
+    act(() => vi.advanceTimersToNextTimer());
+    expect(Date.now()).toBe(new Date(2026, 11, 16, 22, 31, 0, 0).getTime());
     expect(screen.getByText('restam 1h 28m')).toBeTruthy();
+    act(() => vi.advanceTimersToNextTimer());
+    expect(Date.now()).toBe(new Date(2026, 11, 16, 22, 32, 0, 0).getTime());
+    expect(screen.getByText('restam 1h 27m')).toBeTruthy();
+
+    act(() => vi.advanceTimersByTime(59_999));
+    expect(screen.getByText('restam 1h 27m')).toBeTruthy();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.getByText('restam 1h 26m')).toBeTruthy();
+    expect(vi.getTimerCount()).toBe(1);
 
     unmount();
     expect(vi.getTimerCount()).toBe(0);

@@ -1,26 +1,32 @@
 import { useEffect, useState } from 'react';
 import type { DailySurvival } from '../game-types';
-import { countdownText, tasksDoneText } from './profile-figures';
+import { countdownText, msToCountdownChange, tasksDoneText } from './profile-figures';
 import './daily-banner.css';
-
-/** How often the countdown to midnight is redrawn: it shows minutes, so twice a minute is enough. */
-export const COUNTDOWN_TICK_MS = 30_000;
 
 export interface DailyBannerProps {
   daily: DailySurvival | null;
   streakDays: number | null | undefined;
 }
 
-/** The current time, advanced every `COUNTDOWN_TICK_MS` while `running`; no timer otherwise. */
+/**
+ * The current time while `running`, taken afresh at each moment the
+ * countdown's minutes change (once a minute, on the turn); no timer otherwise.
+ */
 function useCountdownClock(running: boolean): number {
   const [now, setNow] = useState(Date.now);
   useEffect(() => {
     if (!running) return;
-    const tick = () => setNow(Date.now());
+    let timer: ReturnType<typeof setTimeout>;
+    const tick = () => {
+      const at = Date.now();
+      setNow(at);
+      // Armed from the time read now, so a late or early wake (a suspended
+      // machine, a clock adjustment) still lands on the next change.
+      timer = setTimeout(tick, msToCountdownChange(new Date(at)));
+    };
     // The clock may have stood still while nothing was pending.
     tick();
-    const timer = setInterval(tick, COUNTDOWN_TICK_MS);
-    return () => clearInterval(timer);
+    return () => clearTimeout(timer);
   }, [running]);
   return now;
 }

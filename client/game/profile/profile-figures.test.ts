@@ -10,6 +10,7 @@ import {
   energyTone,
   expiryText,
   levelFill,
+  msToCountdownChange,
   newLevelAvailable,
   rankColour,
   ringLabel,
@@ -153,6 +154,20 @@ describe('countdown to the end of the local day', () => {
   it('counts to the local midnight, not UTC midnight', () => {
     // 22:30 in São Paulo is already 01:30 of the next day in UTC.
     expect(countdownText(new Date('2026-12-17T01:30:00Z'))).toBe('restam 1h 29m');
+  });
+
+  // The wait until the text changes: the same text a millisecond before, another one at it.
+  it.each([
+    ['on a minute', new Date(2026, 11, 16, 22, 30, 0, 0), 60_000, 'restam 1h 28m'],
+    ['inside a minute', new Date(2026, 11, 16, 22, 30, 12, 345), 47_655, 'restam 1h 28m'],
+    ['just before a minute', new Date(2026, 11, 16, 22, 30, 59, 999), 1, 'restam 1h 28m'],
+    ['at the last moment of the day', new Date(2026, 11, 16, 23, 59, 59, 999), 1, 'restam 23h 59m'],
+    ['at midnight', new Date(2026, 11, 17, 0, 0, 0, 0), 60_000, 'restam 23h 58m'],
+  ])('%s the text next changes after %s ms, to %s', (_, at, wait, next) => {
+    expect(msToCountdownChange(at)).toBe(wait);
+    const later = (ms: number) => countdownText(new Date(at.getTime() + ms));
+    expect(later(wait - 1)).toBe(countdownText(at));
+    expect(later(wait)).toBe(next);
   });
 });
 

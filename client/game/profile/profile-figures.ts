@@ -174,12 +174,29 @@ export const tasksDoneText = (cardsCompleted: number | null | undefined): string
   return `Atividade diária cumprida · ${count} ${plural(count, 'tarefa concluída', 'tarefas concluídas')} hoje.`;
 };
 
-/** "restam 1h 29m": whole hours and minutes left until the end of the local day of `now`. */
-export function countdownText(now: Date): string {
+const MINUTE_MS = 60_000;
+
+/** Milliseconds from `now` to the last moment of its local day (23:59:59.999). */
+function msToEndOfDay(now: Date): number {
   const endOfDay = new Date(now);
   endOfDay.setHours(23, 59, 59, 999);
-  const minutes = Math.max(0, Math.floor((endOfDay.getTime() - now.getTime()) / 60_000));
+  return endOfDay.getTime() - now.getTime();
+}
+
+/** "restam 1h 29m": whole hours and minutes left until the end of the local day of `now`. */
+export function countdownText(now: Date): string {
+  const minutes = Math.max(0, Math.floor(msToEndOfDay(now) / MINUTE_MS));
   return `restam ${Math.floor(minutes / 60)}h ${twoDigits(minutes % 60)}m`;
+}
+
+/**
+ * Milliseconds from `now` until `countdownText` reads differently: the whole
+ * minutes left drop one millisecond after the part of a minute left runs out,
+ * so a clock armed for this wakes once a minute, at the moment of the change.
+ * After the last moment of the day the text turns with the next day.
+ */
+export function msToCountdownChange(now: Date): number {
+  return (Math.max(0, msToEndOfDay(now)) % MINUTE_MS) + 1;
 }
 
 // ----- Penalties -------------------------------------------------------------
