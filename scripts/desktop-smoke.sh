@@ -6,10 +6,10 @@
 #      finds the session in the keyring (secret-tool);
 #   2. quits the app and starts it again: signed in without typing;
 #   3. starts a 5-minute focus session from "Hoje" with notifications
-#      allowed: the focus window opens, the alert reaches the test
-#      notification service at start + 5 min, and the focus window's
-#      "Registrar" makes the main window seal the session (the minutes reach
-#      the card on the service) and close the focus window;
+#      allowed: the focus window opens, the host arms the alert for start +
+#      5 min (its debug log says so), and a minute later the focus window's
+#      "Registrar" makes the main window seal the session (the minute reaches
+#      the card on the service), close the focus window and disarm the alert;
 #   4. signs out with "Sair": the session is gone from the keyring.
 # Screenshots of every step go to <build-dir>/smoke/. Every wait is
 # bounded; the app, the demo service and the keyring are stopped at the end.
@@ -111,7 +111,8 @@ if [ "${1:-}" = "--steps" ]; then
   }
 
   start_app() {
-    "$app" >>"$shots/app.log" 2>&1 &
+    # The host's debug messages say when the focus alert is armed or cancelled.
+    G_MESSAGES_DEBUG=quorvel "$app" >>"$shots/app.log" 2>&1 &
     app_pid=$!
     # The interface sets this title once the start-up restore has finished.
     wait_until 30 window_titled "Hoje: Quorvel" ||
@@ -163,7 +164,7 @@ if [ "${1:-}" = "--steps" ]; then
     step_fail "after the restart the app is not signed in (no side navigation within 15 s)"
   shot 4-restarted-signed-in
 
-  echo "smoke: 3. a 5-minute focus session: the focus window, the alert and \"Registrar\""
+  echo "smoke: 3. a 5-minute focus session: the focus window, the alert armed, \"Registrar\""
   # The demo card the "Hoje" page offers as its next step (Doing, overdue).
   card='card-resumo'
   token=$(curl -fsS --max-time 5 -H 'content-type: application/json' \
@@ -211,36 +212,32 @@ print(next(c["minutes"] for col in board["columns"] for c in col["cards"] if c["
   sleep 2
   shot 6-focus-session-running
   import -window "$focus_window" "$shots/6-focus-window.png"
-  echo "smoke:    focus window ${FOCUS_WIDTH}x$FOCUS_HEIGHT at $FOCUS_X,$FOCUS_Y; waiting for the alert"
+  echo "smoke:    focus window ${FOCUS_WIDTH}x$FOCUS_HEIGHT at $FOCUS_X,$FOCUS_Y"
 
-  # The first focus alert the test notification service logged: "<ms> <body>".
-  focus_alert() {
-    /usr/bin/python3 -c 'import json, sys
-for line in open(sys.argv[1]):
-    note = json.loads(line)
-    if note["summary"] == "Sessão de foco":
-        print(int(note["received_at_ms"]), note["body"]); sys.exit(0)
-sys.exit(1)' "$notifications"
-  }
-  alert_arrived() { focus_alert >/dev/null; }
-  wait_until 330 alert_arrived || step_fail "no focus alert within 330 s of the start"
-  read -r alert_ms alert_body <<<"$(focus_alert)"
-  late=$((alert_ms - started_ms - 300000))
-  echo "smoke:    alert \"Sessão de foco\" / \"$alert_body\" arrived $late ms after click + 5 min"
-  # Later by the click, the service's answer and the alert thread's wake-up.
-  [ "$late" -ge 0 ] && [ "$late" -le 10000 ] ||
-    step_fail "the focus alert came $late ms off start + 5 min"
-  shot 7-focus-expired
-  import -window "$focus_window" "$shots/7-focus-window-expired.png"
+  # The host logs each deadline it arms (the alert itself firing on time is
+  # the integration tests' business, without a five-minute wait).
+  armed_deadline() { sed -n 's/.*Focus alert armed for \([0-9]*\).*/\1/p' "$shots/app.log" | tail -n 1; }
+  alert_armed() { [ -n "$(armed_deadline)" ]; }
+  wait_until 10 alert_armed || step_fail "no focus alert was armed within 10 s of the start"
+  # Later than the click by the service's answer.
+  armed_late=$(($(armed_deadline) - started_ms - 300000))
+  [ "$armed_late" -ge 0 ] && [ "$armed_late" -le 10000 ] ||
+    step_fail "the focus alert was armed $armed_late ms off click + 5 min"
+  echo "smoke:    alert armed for click + 5 min + $armed_late ms"
 
+  # A minute into the session, so that sealing logs one minute.
+  sleep $(((started_ms + 65000 - $(date +%s%3N)) / 1000))
   # "Registrar" in the focus window, left of its close button.
   xdotool mousemove --window "$focus_window" "$SEAL_X" "$SEAL_Y" click 1
   wait_until 15 focus_window_closed || step_fail "the focus window is still open 15 s after \"Registrar\""
-  sealed() { [ "$(card_minutes)" -eq $((minutes_before + 5)) ]; }
-  wait_until 15 sealed || step_fail "the card has $(card_minutes) minutes, not $((minutes_before + 5))"
+  sealed() { [ "$(card_minutes)" -eq $((minutes_before + 1)) ]; }
+  wait_until 15 sealed || step_fail "the card has $(card_minutes) minutes, not $((minutes_before + 1))"
   sleep 1
   shot 8-sealed-in-main-window
-  echo "smoke:    sealed from the focus window: $card has $minutes_before + 5 minutes, focus window closed"
+  # The host's last word on the alert, after the one that armed it.
+  alert_cancelled() { grep -E "Focus alert (armed|cancelled)" "$shots/app.log" | tail -n 1 | grep -q cancelled; }
+  wait_until 5 alert_cancelled || step_fail "the focus alert was not disarmed after the seal"
+  echo "smoke:    sealed from the focus window: $card has $minutes_before + 1 minutes, focus window closed, alert disarmed"
   # Leave the "move to Done?" question unanswered-no: Escape declines it.
   xdotool windowfocus --sync "$window"
   xdotool key Escape
@@ -312,7 +309,7 @@ wait_until 30 service_up ||
 
 export NO_AT_BRIDGE=1
 # The focus session case waits out its 5 minutes.
-timeout --kill-after=10 720 \
+timeout --kill-after=10 420 \
   xvfb-run -a -s "-screen 0 1280x900x24" \
   "$root/scripts/with-keyring.sh" --home "$scratch/home" -- \
   "$root/scripts/desktop-smoke.sh" --steps "$build_dir" "$app_id" "$origin"

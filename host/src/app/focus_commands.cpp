@@ -79,6 +79,7 @@ void schedule_focus(FocusAlert& alert, const DesktopNotifier& notifier, const Co
   const std::uint64_t generation = alert.advance();
   const auto deadline = call.args.find("deadline");
   if (deadline == call.args.end() || deadline->is_null()) {
+    g_debug("Focus alert cancelled");
     call.reply.ok("null");
     return;
   }
@@ -94,6 +95,7 @@ void schedule_focus(FocusAlert& alert, const DesktopNotifier& notifier, const Co
       // A failure is logged by the notifier; the alert has no one to tell.
       static_cast<void>(notifier.show(kAlertTitle, kAlertBody));
     });
+    g_debug("Focus alert armed for %" G_GINT64_FORMAT, static_cast<gint64>(*deadline_ms));
   } catch (const std::system_error& error) {
     // The session goes on without its alert; the page has nothing to fix.
     g_warning("Could not arm the focus alert: %s", error.what());
