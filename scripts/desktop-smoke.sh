@@ -226,7 +226,8 @@ print(next(c["minutes"] for col in board["columns"] for c in col["cards"] if c["
   echo "smoke:    alert armed for click + 5 min + $armed_late ms"
 
   # A minute into the session, so that sealing logs one minute.
-  sleep $(((started_ms + 65000 - $(date +%s%3N)) / 1000))
+  wait_ms=$((started_ms + 65000 - $(date +%s%3N)))
+  [ "$wait_ms" -le 0 ] || sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
   # "Registrar" in the focus window, left of its close button.
   xdotool mousemove --window "$focus_window" "$SEAL_X" "$SEAL_Y" click 1
   wait_until 15 focus_window_closed || step_fail "the focus window is still open 15 s after \"Registrar\""
