@@ -6,13 +6,14 @@
 import type { AttributeCode, GameProfile } from './account-data.ts';
 import { demoWishes } from './demo-wishes.ts';
 import type { ExpLogEntry, GameQuest, GameRecords, InventoryItem, Mission, Shadow } from './game-records.ts';
+import { saoPauloDate } from './sao-paulo-time.ts';
 
 const HOUR_MS = 60 * 60 * 1000;
 const DAY_MS = 24 * HOUR_MS;
 
-/** The calendar date (YYYY-MM-DD, UTC) of a moment. */
+/** The player's calendar date (YYYY-MM-DD) of a moment: São Paulo's, like due dates and weeks. */
 export function calendarDate(moment: Date): string {
-  return moment.toISOString().slice(0, 10);
+  return saoPauloDate(moment);
 }
 
 /** The profile and every record of the demo player. Built fresh on every call. */

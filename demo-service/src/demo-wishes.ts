@@ -4,13 +4,14 @@
 // add; the seeded English quest stays in demo-game.ts.
 
 import type { RecurringQuest } from './game-records.ts';
+import { saoPauloDate } from './sao-paulo-time.ts';
 import type { Wish } from './wishes.ts';
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 
 export function demoWishes(now: Date): { wishes: Wish[]; recurring: RecurringQuest[] } {
   const daysAgo = (days: number) => new Date(now.getTime() - days * DAY_MS);
-  const date = (days: number) => daysAgo(-days).toISOString().slice(0, 10);
+  const date = (days: number) => saoPauloDate(daysAgo(-days));
 
   const recurring: RecurringQuest[] = [
     {

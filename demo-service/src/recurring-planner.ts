@@ -3,6 +3,7 @@
 // plausible proposals that visibly follow the goal and the feedback.
 
 import type { RecurringQuest } from './game-records.ts';
+import { saoPauloDate } from './sao-paulo-time.ts';
 
 export const RECURRENCES = ['DAILY', 'WEEKDAY', 'WEEKLY', 'BIWEEKLY', 'CUSTOM'] as const;
 
@@ -143,8 +144,8 @@ export function questFromSuggestion(
     card_difficulty: suggestion.card_difficulty,
     card_name_template: suggestion.card_name_template,
     card_labels: suggestion.card_labels,
-    start_date: start.toISOString().slice(0, 10),
-    end_date: end.toISOString().slice(0, 10),
+    start_date: saoPauloDate(start),
+    end_date: saoPauloDate(end),
     progress_current: 0,
     progress_total: plannedDays(suggestion.recurrence, start, suggestion.duration_days),
   };

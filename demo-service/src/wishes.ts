@@ -4,6 +4,7 @@
 // and its quests can be followed on the other pages.
 
 import type { RecurringQuest } from './game-records.ts';
+import { saoPauloDate } from './sao-paulo-time.ts';
 
 export const WISH_STATUSES = ['ACTIVE', 'PAUSED', 'COMPLETED', 'ABANDONED'] as const;
 export type WishStatus = (typeof WISH_STATUSES)[number];
@@ -24,7 +25,7 @@ export interface Wish {
 export const PLAN_DAYS = 30;
 const DAY_MS = 24 * 60 * 60 * 1000;
 
-const date = (moment: Date) => moment.toISOString().slice(0, 10);
+const date = saoPauloDate;
 
 /** The wish and its two linked quests as planned at `now`: daily practice and a review twice a week. */
 export function planWish(

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import type { FastifyInstance } from 'fastify';
 import type { AccountData, BoardCard, BoardColumn, GameProfile } from '../src/account-data.ts';
-import { calendarDate } from '../src/demo-game.ts';
+import { calendarDate, demoGame } from '../src/demo-game.ts';
 import type { LiveEvent } from '../src/events.ts';
 import type { ExpLogEntry, GameQuest, Mission, Shadow } from '../src/game-records.ts';
 import { activeHuntCards } from '../src/hunt-cards.ts';
@@ -333,6 +333,29 @@ describe('daily activity by date', () => {
         target_met: false,
         cards_completed: 0,
       });
+    }
+  });
+});
+
+describe('calendar days at night in São Paulo', () => {
+  // 22:00 on 5 January in São Paulo is already 6 January in UTC.
+  const night = new Date('2027-01-06T01:00:00Z');
+
+  it('seeds the streak on the days before the local today and leaves today without activity', () => {
+    const { daily } = demoGame(night);
+    assert.equal(daily['2027-01-05'], undefined);
+    assert.equal(daily['2027-01-04']?.target_met, true);
+    assert.equal(daily['2027-01-06'], undefined);
+  });
+
+  it('names the local date of a moment, which completions and the seed use', () => {
+    for (const [moment, date] of [
+      ['2027-01-06T01:00:00Z', '2027-01-05'],
+      ['2027-01-06T02:59:59Z', '2027-01-05'],
+      ['2027-01-06T03:00:00Z', '2027-01-06'],
+      ['2027-01-05T12:00:00Z', '2027-01-05'],
+    ] as const) {
+      assert.equal(calendarDate(new Date(moment)), date, moment);
     }
   });
 });
