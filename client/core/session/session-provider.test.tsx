@@ -133,6 +133,26 @@ describe('session provider', () => {
     expect(who()).toBe(signOuts ? 'ninguém' : 'Ana t-ana');
   });
 
+  it('signs out once for a burst of 401s, and again after the next sign-in', async () => {
+    const { backend } = start();
+    await act(() => backend.settle('read', ana));
+    const forgets = () => backend.log.filter((operation) => operation === 'forget').length;
+    await unauthorized({ status: 401 });
+    await unauthorized({ status: 401 });
+    await act(() => backend.settle('forget'));
+    await unauthorized({ status: 401 });
+    await flush();
+    expect(forgets()).toBe(1);
+
+    await userEvent.click(screen.getByRole('button', { name: 'login' }));
+    await act(() => backend.settle('save'));
+    expect(who()).toBe('Bia t-bia');
+    await unauthorized({ status: 401 });
+    await flush();
+    expect(forgets()).toBe(2);
+    expect(who()).toBe('ninguém');
+  });
+
   it('marks a sign-up as new until acknowledged; a sign-in is not', async () => {
     const { backend } = start();
     await act(() => backend.settle('read', null));

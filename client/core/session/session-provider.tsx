@@ -44,6 +44,9 @@ export function SessionProvider({
   const [restoreMessage, setRestoreMessage] = useState<string | null>(null);
   const [isNewSignup, setIsNewSignup] = useState(false);
   const mounted = useRef(false);
+  // Set by a sign-out until the next session: later 401s (a loader still
+  // asking for the user, a request that was in flight) sign out only once.
+  const signedOut = useRef(false);
   // One restore per provider, also when a development remount runs the effect twice.
   const restoring = useRef<Promise<Session | null> | null>(null);
 
@@ -54,6 +57,7 @@ export function SessionProvider({
     restoring.current.then(
       (restored) => {
         if (!live) return;
+        if (restored) signedOut.current = false;
         setSession(restored);
         setReady(true);
       },
@@ -70,6 +74,7 @@ export function SessionProvider({
   }, [service]);
 
   const logout = useCallback((): Promise<void> => {
+    signedOut.current = true;
     const ended = service.endSession().then(
       () => {
         if (mounted.current) setRestoreMessage(null);
@@ -89,6 +94,7 @@ export function SessionProvider({
       const answer = await answerOf();
       const established = await service.establishSession(answer);
       if (mounted.current) {
+        signedOut.current = false;
         setRestoreMessage(null);
         setSession(established);
         setIsNewSignup(newSignup);
@@ -110,7 +116,7 @@ export function SessionProvider({
 
   useEffect(() => {
     const onUnauthorized = (event: Event) => {
-      if (statusOf(event) === 401) void logout();
+      if (statusOf(event) === 401 && !signedOut.current) void logout();
     };
     window.addEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
     return () => window.removeEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
