@@ -58,6 +58,17 @@ describe('focus widget: what it shows', () => {
     expect(parseFloat(progressWidth())).toBeCloseTo(parseFloat(width), 3);
   });
 
+  it('names its window "Sessão de foco", with or without a session', () => {
+    document.title = 'Quorvel';
+    const { unmount } = render(<FocusWidget clock={clock} />);
+    expect(document.title).toBe('Sessão de foco');
+    unmount();
+    document.title = 'Quorvel';
+    store(record('Revisar PR'));
+    render(<FocusWidget clock={clock} />);
+    expect(document.title).toBe('Sessão de foco');
+  });
+
   it('offers the three actions with their tooltips', () => {
     store(record('Revisar PR'));
     render(<FocusWidget clock={clock} />);

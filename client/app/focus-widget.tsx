@@ -14,6 +14,9 @@ import { reportError } from '../core/base';
 import { appStorage, type AppStorage } from '../core/storage';
 import './focus-widget.css';
 
+/** The focus window's title: the host shows the page's title once it has one. */
+export const FOCUS_WINDOW_TITLE = 'Sessão de foco';
+
 /** How often the record and the clock are read again. */
 export const FOCUS_REFRESH_MS = 1000;
 
@@ -52,6 +55,10 @@ export function FocusWidget({ storage = appStorage, clock = Date.now }: Props) {
   const mounted = useRef(true);
 
   useEffect(() => {
+    document.title = FOCUS_WINDOW_TITLE;
+  }, []);
+
+  useEffect(() => {
     mounted.current = true;
     return () => {
       mounted.current = false;
@@ -75,7 +82,7 @@ export function FocusWidget({ storage = appStorage, clock = Date.now }: Props) {
 
   return (
     <main className="qv-focus">
-      <h1 className="visually-hidden">Sessão de foco</h1>
+      <h1 className="visually-hidden">{FOCUS_WINDOW_TITLE}</h1>
       {session ? (
         <RunningPill session={session} now={now} busy={busy} act={act} onPointerDown={onPointerDown} />
       ) : (

@@ -210,8 +210,10 @@ describe('figures', () => {
     render(<LessonFigure figure={{ kind: 'widget', html: '<p>oi</p>', altura: 900 }} />);
     const frame = screen.getByTitle('exploração interativa') as HTMLIFrameElement;
     expect(frame.getAttribute('sandbox')).toBe('allow-scripts');
-    expect(frame.hasAttribute('src')).toBe(false);
-    expect(frame.getAttribute('srcdoc')).toContain("default-src 'none'");
+    // The host's widget page, with a policy of its own: no srcdoc under the page's policy.
+    expect(frame.getAttribute('src')).toBe('/lesson-widget');
+    expect(frame.hasAttribute('srcdoc')).toBe(false);
+    expect(frame.getAttribute('csp')).toContain("default-src 'none'");
     expect(frame.style.height).toBe('640px');
   });
 });

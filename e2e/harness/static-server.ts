@@ -96,6 +96,22 @@ function stampNonces(html: string, placeholder: string, nonces: string[]): strin
   });
 }
 
+/** The host's lesson widget page (host/src/core/widget_frame.hpp): its own document and policy, never a nonce. */
+export const WIDGET_FRAME_PATH = '/lesson-widget';
+const WIDGET_FRAME_POLICY =
+  "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; " +
+  "img-src data:; font-src data:; base-uri 'none'; form-action 'none'";
+const WIDGET_FRAME_DOCUMENT = `<!doctype html><html><head><meta charset="utf-8"></head><body><script>
+addEventListener('message', function take(event) {
+  if (event.source !== parent || typeof event.data !== 'string') return;
+  removeEventListener('message', take);
+  document.open();
+  document.write(event.data);
+  document.close();
+});
+</script></body></html>
+`;
+
 export interface StaticServer {
   origin: string;
   close(): Promise<void>;
@@ -111,6 +127,15 @@ export async function startStaticServer(root: string, { serviceOrigin }: PolicyO
           return;
         }
         const path = (request.url ?? '/').split(/[?#]/, 1)[0]!;
+        if (path === WIDGET_FRAME_PATH) {
+          response.writeHead(200, {
+            'content-type': 'text/html; charset=utf-8',
+            'cache-control': 'no-store',
+            'content-security-policy': WIDGET_FRAME_POLICY,
+          });
+          response.end(request.method === 'HEAD' ? undefined : WIDGET_FRAME_DOCUMENT);
+          return;
+        }
         const file = await resolveAsset(root, path);
         const type = CONTENT_TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream';
         const headers: Record<string, string> = { 'content-type': type, 'cache-control': 'no-store' };

@@ -159,6 +159,13 @@ test.describe('lesson text', () => {
         'rede: bloqueado',
       ]),
     );
+    // The widget's document has a policy of its own: the page's script nonce never reaches it.
+    const pageNonce = await page.evaluate(
+      () => [...document.querySelectorAll('script')].map((script) => script.nonce).find(Boolean) ?? '',
+    );
+    expect(pageNonce).not.toBe('');
+    expect(lines).toContain('nonce do script: (nenhum)');
+    expect(lines.join('\n')).not.toContain(pageNonce);
     // Nothing answered its bridge calls, and the page acted on none of its messages.
     expect(lines.some((line) => line.startsWith('resposta da ponte'))).toBe(false);
     expect(await host.calls()).toEqual([]);

@@ -4,6 +4,7 @@
 // with the real command-line tool (secret-tool, minisign, openssl, ...).
 
 #include <glib.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace quorvel_test {
 struct SpawnResult {
   bool ran = false;
   bool succeeded = false;  // ran and exited with status 0
+  int exit_status = -1;    // when it exited
   std::string out;
   std::string err;  // its error output, or why it could not run
 };
@@ -32,6 +34,7 @@ inline SpawnResult spawn(const std::vector<std::string>& args) {
   result.out = out != nullptr ? out : "";
   result.err = err != nullptr ? err : (error != nullptr ? error->message : "");
   result.succeeded = result.ran && g_spawn_check_wait_status(status, nullptr) != FALSE;
+  if (result.ran && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   g_free(out);
   g_free(err);
   if (error != nullptr) g_error_free(error);

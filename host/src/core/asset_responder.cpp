@@ -2,6 +2,7 @@
 
 #include "asset_resolver.hpp"
 #include "content_type.hpp"
+#include "widget_frame.hpp"
 
 namespace quorvel {
 
@@ -13,6 +14,16 @@ const std::string* AssetResponse::header(std::string_view name) const {
 }
 
 Result<AssetResponse> AssetResponder::respond(std::string_view request_path) const {
+  if (request_path == kWidgetFramePath) {
+    AssetResponse response;
+    response.body = std::string(kWidgetFrameDocument);
+    response.mime = "text/html";
+    response.resolved_path = kWidgetFramePath;
+    response.requested = std::string(kWidgetFramePath);
+    response.headers.emplace_back("Content-Security-Policy", std::string(kWidgetFramePolicy));
+    response.headers.emplace_back("Content-Type", content_type_header(response.mime));
+    return response;
+  }
   Result<ResolvedAsset> resolved = resolve_asset(m_table, request_path);
   if (!resolved) return resolved.error();
   Result<std::string> body = m_table.decompress(*resolved->entry);

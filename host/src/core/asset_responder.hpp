@@ -26,7 +26,8 @@ struct AssetResponse {
 };
 
 // Turns a request path on the app scheme into a response from the asset
-// table. Never touches the file system.
+// table, or the lesson widget's frame document (widget_frame.hpp). Never
+// touches the file system.
 class AssetResponder {
  public:
   AssetResponder(AssetTable table, ContentPolicy policy, NonceSource nonces = random_nonce)

@@ -71,4 +71,12 @@ Result<void> check_external_link(std::string_view url) {
   return invalid;
 }
 
+Result<void> check_interface_link(std::string_view url) {
+  if (Result<void> allowed = check_external_link(url); !allowed) return allowed;
+  if (lowercase(url.substr(0, url.find(':'))) != "https") {
+    return Error{std::string(kInvalidExternalLink)};
+  }
+  return {};
+}
+
 }  // namespace quorvel

@@ -13,4 +13,10 @@ inline constexpr std::string_view kInvalidExternalLink = "Invalid external link"
 // refused, as is anything with spaces, control characters or backslashes.
 Result<void> check_external_link(std::string_view url);
 
+// The narrower rule of the links the interface itself opens (its
+// openExternal): https only, again without a user name or password. A page
+// that leaves the view by itself, through a link opened in a new window (a
+// middle click, target=_blank, window.open), is held to this one.
+Result<void> check_interface_link(std::string_view url);
+
 }  // namespace quorvel

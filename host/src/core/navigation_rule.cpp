@@ -15,12 +15,16 @@ bool is_about_page(std::string_view uri, std::string_view page) {
 
 }  // namespace
 
-NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture) {
+NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture, NavigationKind kind) {
   if (is_app_page_uri(uri) || is_about_page(uri, "about:blank") ||
       is_about_page(uri, "about:srcdoc") || uri.starts_with("blob:")) {
     return NavigationVerdict::kAllow;
   }
-  if (user_gesture && check_external_link(uri)) return NavigationVerdict::kOpenExternally;
+  // A new window bypasses the interface's own link handling, so it gets the
+  // interface's rule rather than the wider one of openExternal.
+  const bool openable = kind == NavigationKind::kNewWindow ? check_interface_link(uri).ok()
+                                                           : check_external_link(uri).ok();
+  if (user_gesture && openable) return NavigationVerdict::kOpenExternally;
   return NavigationVerdict::kIgnore;
 }
 

@@ -10,11 +10,17 @@ enum class NavigationVerdict {
   kIgnore,
 };
 
+enum class NavigationKind {
+  kInView,     // the view itself (or one of its frames) navigates
+  kNewWindow,  // a new window is asked for: target=_blank, a middle click, window.open
+};
+
 // The rule for every navigation in a view, top frame and subframes alike
 // (the engine does not say which frame navigates): pages of the app's own
 // origin, about:blank, about:srcdoc and blob: URLs load; a link the user
-// clicked that the external-link rule accepts opens in the browser; the rest
-// is ignored.
-NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture);
+// clicked that the external-link rule accepts opens in the browser (for a
+// new window, the interface's narrower rule); the rest is ignored.
+NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture,
+                                    NavigationKind kind = NavigationKind::kInView);
 
 }  // namespace quorvel

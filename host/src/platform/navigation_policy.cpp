@@ -26,9 +26,9 @@ NavigationPolicy::NavigationPolicy(WebKitWebView* view, LinkOpener& opener)
       m_decide_policy(connect_signal(view, "decide-policy", G_CALLBACK(on_decide_policy), this)),
       m_create(connect_signal(view, "create", G_CALLBACK(on_create), this)) {}
 
-bool NavigationPolicy::open_if_external(WebKitNavigationAction* action) {
+bool NavigationPolicy::open_if_external(WebKitNavigationAction* action, NavigationKind kind) {
   const ActionInfo info = describe(action);
-  if (decide_navigation(info.uri, info.user_gesture) != NavigationVerdict::kOpenExternally) {
+  if (decide_navigation(info.uri, info.user_gesture, kind) != NavigationVerdict::kOpenExternally) {
     return false;
   }
   if (Result<void> opened = open_external_link(m_opener, info.uri); !opened) {
@@ -48,11 +48,15 @@ gboolean NavigationPolicy::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const ActionInfo info = describe(action);
-    if (decide_navigation(info.uri, info.user_gesture) == NavigationVerdict::kAllow) {
+    const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                    ? NavigationKind::kNewWindow
+                                    : NavigationKind::kInView;
+    if (decide_navigation(info.uri, info.user_gesture, kind) == NavigationVerdict::kAllow) {
       webkit_policy_decision_use(decision);
       return true;
     }
-    if (!policy->open_if_external(action)) g_debug("Navigation to %s ignored", info.uri.c_str());
+    if (!policy->open_if_external(action, kind))
+      g_debug("Navigation to %s ignored", info.uri.c_str());
     webkit_policy_decision_ignore(decision);
     return true;
   });
@@ -63,8 +67,9 @@ gboolean NavigationPolicy::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
 GtkWidget* NavigationPolicy::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action,
                                        gpointer self) {
   // window.open() arrives here without a new-window decision first.
-  guard_callback("new view",
-                 [&] { static_cast<NavigationPolicy*>(self)->open_if_external(action); });
+  guard_callback("new view", [&] {
+    static_cast<NavigationPolicy*>(self)->open_if_external(action, NavigationKind::kNewWindow);
+  });
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "link_opener.hpp"
+#include "navigation_rule.hpp"
 #include "signal_connection.hpp"
 
 namespace quorvel {
@@ -22,7 +23,7 @@ class NavigationPolicy {
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   // Returns true when the action went to the browser.
-  bool open_if_external(WebKitNavigationAction* action);
+  bool open_if_external(WebKitNavigationAction* action, NavigationKind kind);
 
   LinkOpener& m_opener;
   SignalConnection m_decide_policy;

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "gobject_ptr.hpp"
-#include "package_digest.hpp"
 
 // Installing is the last step after the signature check: write nothing over
 // the running program that was not read back intact first.
@@ -95,13 +94,12 @@ void sync_folder(const std::string& folder) {
 
 // Runs the installer on the package and waits for it (and for the user's
 // answer to its authorisation prompt).
-Result<void> run_installer(const std::vector<std::string>& installer, const std::string& package,
-                           const std::string& digest) {
+Result<void> run_installer(const std::vector<std::string>& installer,
+                           const std::vector<std::string>& request) {
   std::vector<char*> argv;
-  argv.reserve(installer.size() + 3);
+  argv.reserve(installer.size() + request.size() + 1);
   for (const std::string& arg : installer) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(const_cast<char*>(package.c_str()));
-  argv.push_back(const_cast<char*>(digest.c_str()));
+  for (const std::string& arg : request) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   gchar* raw_err_text = nullptr;
   gint status = 0;
@@ -120,10 +118,7 @@ Result<void> run_installer(const std::vector<std::string>& installer, const std:
   if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) {
     return Error{"The installation was not authorised"};
   }
-  // The helper's status for a file that is no longer the verified package.
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    return Error{"The update package changed before it was installed"};
-  }
+  // The helper answers every refusal alike; its error output says no more.
   if (err_text && err_text.get()[0] != '\0') g_message("System installer: %s", err_text.get());
   return Error{"The system installer failed"};
 }
@@ -162,7 +157,8 @@ Result<void> replace_program_file(const std::string& target, std::span<const std
   return {};
 }
 
-Result<void> install_system_package(std::span<const std::uint8_t> bytes,
+Result<void> install_system_package(std::span<const std::uint8_t> bytes, const std::string& version,
+                                    const std::string& signature_base64,
                                     const std::vector<std::string>& installer) {
   if (installer.empty()) return Error{"No system installer is configured"};
   GError* raw_error = nullptr;
@@ -182,7 +178,7 @@ Result<void> install_system_package(std::span<const std::uint8_t> bytes,
     if (Result<void> written = write_all(file.get(), bytes); !written) return written;
     if (Result<void> intact = read_back(file.get(), bytes); !intact) return intact;
     if (!file.close_checked()) return Error{"Could not write the update: " + reason()};
-    return run_installer(installer, package, sha256_hex(bytes));
+    return run_installer(installer, {package, version, signature_base64});
   }();
 
   unlink(package.c_str());

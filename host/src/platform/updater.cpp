@@ -86,7 +86,8 @@ Result<void> download_and_install(const UpdaterSettings& settings, const Minisig
     return verified;
   }
   if (settings.package_format == PackageFormat::kDeb) {
-    return install_system_package(package, settings.system_installer);
+    return install_system_package(package, offer.version, offer.asset.signature,
+                                  settings.system_installer);
   }
   // Renamed over the program, anything else would leave nothing that starts.
   if (Result<void> runnable = check_program_image(package); !runnable) return runnable;

@@ -34,7 +34,7 @@ struct UpdaterSettings {
   std::size_t max_description_bytes = std::size_t{1} << 20;  // 1 MiB
   std::size_t max_package_bytes = std::size_t{512} << 20;    // 512 MiB
   // The root side of a Debian package update (argv); it is given the
-  // package's path and the SHA-256 of what was verified.
+  // package's path, the version verified and the package's signature.
   std::vector<std::string> system_installer;
 };
 

@@ -81,6 +81,13 @@ TEST(Navigation, ClickedHttpsLinkGoesToTheBrowserAndThePageStays) {
     // Scripts run by the host count as a user gesture, like a real click.
     ASSERT_TRUE(harness
                     .js(main, R"(
+      // A new window for a local address is not the interface's kind of
+      // link (a middle click reaches the host the same way): never opened.
+      const local = document.createElement("a");
+      local.href = "http://localhost:631/admin";
+      local.target = "_blank";
+      document.body.append(local);
+      local.click();
       const link = document.createElement("a");
       link.href = "https://example.org/clicked";
       document.body.append(link);

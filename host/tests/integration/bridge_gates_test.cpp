@@ -100,6 +100,38 @@ TEST(BridgeGates, PageOfAnotherOriginGetsNoCommandRun) {
   ASSERT_TRUE(result.ok()) << result.error().message;
 }
 
+// The lesson widget's page: a sandboxed frame of it runs the widget it is
+// handed, under its own policy, and the widget sees no nonce of the page's.
+TEST(BridgeGates, WidgetFrameRunsItsWidgetWithoutThePageNonce) {
+  AppHarness harness;
+  const auto result = harness.run([&] {
+    WebKitWebView* main = harness.view("main");
+    const auto seen = harness.js(main, R"(
+      const pageNonce = [...document.scripts].map((script) => script.nonce).find(Boolean) ?? "";
+      const frame = document.createElement("iframe");
+      frame.sandbox = "allow-scripts";
+      frame.src = "/lesson-widget";
+      const answer = new Promise((resolve) => {
+        setTimeout(() => resolve("no answer"), 5000);
+        addEventListener("message", (event) => {
+          if (event.source === frame.contentWindow && event.data?.widget) resolve(event.data);
+        });
+      });
+      frame.addEventListener("load", () => frame.contentWindow.postMessage(
+        "<p>x</p><script>parent.postMessage({ widget: true, nonce: document.currentScript.nonce, " +
+        "origin: self.origin }, '*')</scr" + "ipt>", "*"), { once: true });
+      document.body.append(frame);
+      const widget = await answer;
+      return { widget, pageHasNonce: pageNonce !== "", same: widget.nonce === pageNonce };)");
+    ASSERT_TRUE(seen.ok()) << seen.error().message;
+    EXPECT_EQ((*seen)["widget"],
+              nlohmann::json({{"widget", true}, {"nonce", ""}, {"origin", "null"}}));
+    EXPECT_EQ((*seen)["pageHasNonce"], true);
+    EXPECT_EQ((*seen)["same"], false);
+  });
+  ASSERT_TRUE(result.ok()) << result.error().message;
+}
+
 TEST(BridgeGates, RefusedCallsGetTheirError) {
   AppHarness harness;
   const auto result = harness.run([&] {

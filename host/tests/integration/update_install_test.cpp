@@ -343,32 +343,55 @@ TEST_F(UpdateServer, InstallsEachPublishedForm) {
   }
 }
 
-// The Debian build hands the verified package to the root side, which
-// installs exactly those bytes: a package swapped in the user's folder while
-// the password prompt waits (here, by the stand-in for pkexec) is refused.
-TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
-  const std::string package = "!<arch>\ndebian-binary 2.0\n";
-  const std::string signature = publish_package(package, kComment + "-deb");
-  json release = signed_release(signature);
-  // The program file's entry points elsewhere: only the -deb entry counts.
-  release["platforms"][kTarget]["url"] = url("missing");
-  release["platforms"][kTarget + "-deb"] = {{"url", url(kPackageName)},
-                                            {"signature", base64_of(signature)}};
-  publish_release(release);
+// A real Debian package with this control file, as bytes.
+std::string debian_package(const fs::path& folder, const std::string& name,
+                           const std::string& version) {
+  const fs::path tree = folder / ("deb-" + name);
+  fs::create_directories(tree / "DEBIAN");
+  write_text_file(tree / "DEBIAN" / "control",
+                  "Package: " + name + "\nVersion: " + version +
+                      "\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                      "Description: test package\n");
+  const fs::path deb = folder / (name + ".deb");
+  run_tool({"dpkg-deb", "--root-owner-group", "--build", tree.string(), deb.string()});
+  return read_text_file(deb);
+}
 
+// The Debian build hands the verified package to the root side, which
+// verifies it again and installs exactly those bytes: a package swapped in
+// the user's folder while the password prompt waits (here, by the stand-in
+// for pkexec), or a signed package that is not quorvel, is refused.
+TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
+  // The root side as the tests build it checks against the test's key.
+  g_setenv("QUORVEL_TEST_RELEASE_KEY", m_keys->public_key_setting("release").c_str(), TRUE);
   const fs::path swapper = m_root / "swap-then-run.sh";
   write_text_file(swapper, "#!/bin/sh\nprintf '!<arch>\\nswapped\\n' > \"$2\"\nexec \"$@\"\n");
   ASSERT_EQ(chmod(swapper.c_str(), 0755), 0);
   struct Case {
     const char* what;
+    std::string package_name;
     std::vector<std::string> installer;
     const char* error;  // nullptr: installed
   };
   for (const Case& c : {Case{"swapped while waiting",
+                             "quorvel",
                              {swapper.string(), QUORVEL_INSTALL_UPDATE},
-                             "The update package changed before it was installed"},
-                        Case{"left alone", {QUORVEL_INSTALL_UPDATE}, nullptr}}) {
+                             "The system installer failed"},
+                        Case{"another package, signed",
+                             "sec-not-quorvel",
+                             {QUORVEL_INSTALL_UPDATE},
+                             "The system installer failed"},
+                        Case{"left alone", "quorvel", {QUORVEL_INSTALL_UPDATE}, nullptr}}) {
     SCOPED_TRACE(c.what);
+    const std::string package = debian_package(m_root, c.package_name, "1.0.12");
+    const std::string signature = publish_package(package, kComment + "-deb");
+    json release = signed_release(signature);
+    // The program file's entry points elsewhere: only the -deb entry counts.
+    release["platforms"][kTarget]["url"] = url("missing");
+    release["platforms"][kTarget + "-deb"] = {{"url", url(kPackageName)},
+                                              {"signature", base64_of(signature)}};
+    publish_release(release);
+
     fs::remove(QUORVEL_INSTALLED_PACKAGE);
     quorvel::UpdaterSettings deb = settings();
     deb.package_format = quorvel::PackageFormat::kDeb;
@@ -383,10 +406,11 @@ TEST_F(UpdateServer, DebianBuildInstallsExactlyWhatWasVerified) {
       EXPECT_FALSE(fs::exists(QUORVEL_INSTALLED_PACKAGE)) << "something was installed";
     } else {
       ASSERT_TRUE(installed.ok()) << installed.error().message;
-      EXPECT_EQ(read_text_file(QUORVEL_INSTALLED_PACKAGE), package);
+      EXPECT_TRUE(read_text_file(QUORVEL_INSTALLED_PACKAGE) == package) << "not the package";
     }
     expect_program_untouched();
   }
+  g_unsetenv("QUORVEL_TEST_RELEASE_KEY");
 }
 
 // Each attack fails closed: the check or the install fails (or there is no

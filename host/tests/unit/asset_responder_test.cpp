@@ -6,6 +6,7 @@
 #include <string>
 
 #include "test_asset_table.hpp"
+#include "widget_frame.hpp"
 
 namespace {
 
@@ -78,6 +79,30 @@ TEST_F(AssetResponderTest, UnknownPathsGetTheStartPageAsHtml) {
     EXPECT_EQ(response.resolved_path, "/index.html") << path;
     EXPECT_EQ(*response.header("Content-Type"), "text/html; charset=utf-8") << path;
     EXPECT_NE(response.header("Content-Security-Policy"), nullptr) << path;
+  }
+}
+
+// The lesson widget's frame: its own policy, never a nonce of the page's,
+// and only at its own path (a file of that name in the table is not it).
+TEST_F(AssetResponderTest, WidgetFrameHasItsOwnPolicyAndNoNonce) {
+  const AssetResponse frame = respond("/lesson-widget");
+  EXPECT_FALSE(frame.start_page_fallback);
+  EXPECT_EQ(*frame.header("Content-Type"), "text/html; charset=utf-8");
+  const std::string* policy = frame.header("Content-Security-Policy");
+  ASSERT_NE(policy, nullptr);
+  EXPECT_EQ(*policy, quorvel::kWidgetFramePolicy);
+  EXPECT_NE(policy->find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(policy->find("script-src 'unsafe-inline'"), std::string::npos);
+  EXPECT_EQ(policy->find("nonce"), std::string::npos);
+  EXPECT_EQ(frame.body.find("nonce"), std::string::npos);
+  EXPECT_NE(frame.body.find("document.write(event.data)"), std::string::npos);
+  EXPECT_NE(frame.body.find("event.source !== parent"), std::string::npos);
+  EXPECT_EQ(frame.body, respond("/lesson-widget").body) << "the same document every time";
+
+  for (const char* path : {"/lesson-widget/", "/lesson-widget.html", "/LESSON-WIDGET"}) {
+    const AssetResponse other = respond(path);
+    EXPECT_EQ(other.resolved_path, "/index.html") << path;
+    EXPECT_EQ(script_nonces(*other.header("Content-Security-Policy")).size(), 1U) << path;
   }
 }
 

@@ -6,17 +6,22 @@ namespace {
 
 using quorvel::NavigationVerdict;
 
+using quorvel::NavigationKind;
+
 struct Case {
   const char* uri;
   bool user_gesture;
   NavigationVerdict verdict;
+  NavigationKind kind = NavigationKind::kInView;
 };
 
 class NavigationRule : public testing::TestWithParam<Case> {};
 
 TEST_P(NavigationRule, DecidesPerUri) {
-  EXPECT_EQ(quorvel::decide_navigation(GetParam().uri, GetParam().user_gesture), GetParam().verdict)
-      << GetParam().uri << (GetParam().user_gesture ? " (clicked)" : "");
+  const Case& c = GetParam();
+  EXPECT_EQ(quorvel::decide_navigation(c.uri, c.user_gesture, c.kind), c.verdict)
+      << c.uri << (c.user_gesture ? " (clicked)" : "")
+      << (c.kind == NavigationKind::kNewWindow ? " (new window)" : "");
 }
 
 constexpr auto kAllow = NavigationVerdict::kAllow;
@@ -44,5 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Ignored, NavigationRule,
                                          Case{"about:blankx", false, kIgnore},
                                          Case{"quorvel://other/index.html", false, kIgnore},
                                          Case{"javascript:alert(1)", true, kIgnore}));
+
+// A link opened in a new window (a middle click, target=_blank) skips the
+// interface's own link handling: only https goes out, as the interface's
+// openExternal allows.
+constexpr auto kNewWindow = NavigationKind::kNewWindow;
+INSTANTIATE_TEST_SUITE_P(
+    NewWindow, NavigationRule,
+    testing::Values(Case{"https://example.org/docs", true, kExternal, kNewWindow},
+                    Case{"HTTPS://example.org/docs", true, kExternal, kNewWindow},
+                    Case{"https://example.org/docs", false, kIgnore, kNewWindow},
+                    Case{"http://localhost:631/admin", true, kIgnore, kNewWindow},
+                    Case{"HTTP://LOCALHOST/", true, kIgnore, kNewWindow},
+                    Case{"http://example.org/", true, kIgnore, kNewWindow},
+                    Case{"https://user:pw@example.org/", true, kIgnore, kNewWindow},
+                    Case{"quorvel://localhost/index.html", true, kAllow, kNewWindow}));
 
 }  // namespace

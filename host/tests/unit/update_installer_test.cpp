@@ -100,7 +100,7 @@ class SystemPackage : public UpdateInstaller {
     write_text_file(m_installer, R"sh(#!/bin/sh
 out="$1"; status="$2"; shift 2
 printf '%s\n' "$@" > "$out/args"
-package=$(printf '%s\n' "$@" | tail -n 2 | head -n 1)
+package=$(printf '%s\n' "$@" | tail -n 3 | head -n 1)
 stat -c %a "$(dirname "$package")" > "$out/folder-mode"
 cp "$package" "$out/package"
 exit "$status"
@@ -109,7 +109,7 @@ exit "$status"
   }
   quorvel::Result<void> install(const std::string& package, int status) {
     return quorvel::install_system_package(
-        bytes_of(package),
+        bytes_of(package), "1.0.12", "c2lnbmF0dXJl",
         {m_installer.string(), m_folder.string(), std::to_string(status), "install", "-y"});
   }
 
@@ -130,10 +130,10 @@ TEST_F(SystemPackage, HandsThePackageOverFromAPrivateFolder) {
   const auto installed = install(package, 0);
   ASSERT_TRUE(installed.ok()) << installed.error().message;
 
-  // The installer gets its own arguments, the package's path and the
-  // SHA-256 of the verified bytes, which the root side checks.
+  // The installer gets its own arguments, the package's path, the version
+  // verified and the signature, with which the root side verifies again.
   const std::vector<std::string> args = handed_args();
-  ASSERT_EQ(args.size(), 4U);
+  ASSERT_EQ(args.size(), 5U);
   EXPECT_EQ(args[0], "install");
   EXPECT_EQ(args[1], "-y");
   const fs::path handed = args[2];
@@ -141,8 +141,8 @@ TEST_F(SystemPackage, HandsThePackageOverFromAPrivateFolder) {
   EXPECT_EQ(handed.extension(), ".deb");
   EXPECT_EQ(read_text_file(m_folder / "folder-mode"), "700\n");
   EXPECT_EQ(read_text_file(m_folder / "package"), package);
-  EXPECT_EQ(args[3] + "  " + (m_folder / "package").string() + "\n",
-            quorvel_test::run_tool({"sha256sum", (m_folder / "package").string()}));
+  EXPECT_EQ(args[3], "1.0.12");
+  EXPECT_EQ(args[4], "c2lnbmF0dXJl");
   EXPECT_FALSE(fs::exists(handed.parent_path())) << "the private folder was kept";
 }
 
@@ -151,20 +151,20 @@ TEST_F(SystemPackage, InstallerRefusalsAreErrors) {
     int status;
     const char* error;
   };
-  for (const Case& c : {Case{126, "The installation was not authorised"},
-                        Case{127, "The installation was not authorised"},
-                        Case{3, "The update package changed before it was installed"},
-                        Case{100, "The system installer failed"}}) {
+  for (const Case& c :
+       {Case{126, "The installation was not authorised"},
+        Case{127, "The installation was not authorised"}, Case{1, "The system installer failed"},
+        Case{100, "The system installer failed"}}) {
     SCOPED_TRACE(c.status);
     const auto installed = install("package", c.status);
     ASSERT_FALSE(installed.ok());
     EXPECT_EQ(installed.error().message, c.error);
     const std::vector<std::string> args = handed_args();
-    ASSERT_EQ(args.size(), 4U);
+    ASSERT_EQ(args.size(), 5U);
     EXPECT_FALSE(fs::exists(fs::path(args[2]).parent_path()));
   }
-  const auto missing = quorvel::install_system_package(bytes_of("package"),
-                                                       {(m_folder / "no-such-installer").string()});
+  const auto missing = quorvel::install_system_package(
+      bytes_of("package"), "1.0.12", "c2lnbmF0dXJl", {(m_folder / "no-such-installer").string()});
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().message.find("Could not start the system installer"),
             std::string::npos);
