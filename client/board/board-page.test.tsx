@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../core/api';
@@ -118,6 +118,31 @@ describe('the board page', () => {
     await userEvent.keyboard('{ArrowLeft}');
     expect(script.argsOf('moveBoardCard')).toEqual([]);
     expect(cardTitles('Done')).toEqual(['Tarefa e']);
+  });
+
+  it('a drag swallows only its own release click: a press right after it opens the card', async () => {
+    const script = await shownBoard();
+    const title = screen.getByRole('button', { name: 'Tarefa a' });
+    // Every point is over To Do: the drag ends over its own column.
+    document.elementFromPoint = () => columnOf('To Do');
+    const press = (x: number, y: number) => {
+      fireEvent.pointerDown(title, { pointerId: 1, button: 0, pointerType: 'mouse', clientX: x, clientY: y });
+    };
+    const moveTo = (x: number, y: number) => fireEvent.pointerMove(window, { pointerId: 1, clientX: x, clientY: y });
+    const release = () => {
+      fireEvent.pointerUp(window, { pointerId: 1 });
+      fireEvent.click(title, { detail: 1 });
+    };
+    press(10, 10);
+    moveTo(40, 40);
+    release();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    // At once, with no time passing: a new short press is a click.
+    press(10, 10);
+    moveTo(12, 11);
+    release();
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(script.argsOf('moveBoardCard')).toEqual([]);
   });
 
   it('the grip opens the move buttons, one per other column', async () => {
