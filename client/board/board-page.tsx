@@ -271,6 +271,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
           }
           onComplete={complete}
           alert={(message) => void alertRef.current(message)}
+          confirm={confirm}
         />
       ) : null}
       <DialogBox service={dialogs} />
