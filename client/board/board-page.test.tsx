@@ -253,6 +253,22 @@ describe('filters and figures', () => {
     );
   });
 
+  it('the search has one clear button, ours, and Escape clears it too', async () => {
+    await shownBoard(null, viewColumns());
+    const field = screen.getByRole('searchbox', { name: 'Buscar tarefa' }) as HTMLInputElement;
+    // A field of type "search" gets the engine's own clear button beside ours.
+    expect(field.type).not.toBe('search');
+    await search('LER');
+    expect(screen.getAllByRole('button', { name: 'Limpar busca' })).toHaveLength(1);
+    await userEvent.click(screen.getByRole('button', { name: 'Limpar busca' }));
+    expect(field.value).toBe('');
+    expect(document.activeElement).toBe(field);
+    await search('LER');
+    await userEvent.keyboard('{Escape}');
+    expect(field.value).toBe('');
+    expect(cardTitles('To Do')).toHaveLength(viewColumns()[0]?.cards.length ?? -1);
+  });
+
   it.each<[string, string, boolean]>([
     ['four cards in Doing warn', '', true],
     ['three of four shown do not', 'Fazer', false],

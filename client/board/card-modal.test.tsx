@@ -34,7 +34,7 @@ function renderEditor() {
   return { confirm, onClose, backdrop, answer: (discard: boolean) => answer(discard) };
 }
 
-const closes: [string, (backdrop: HTMLElement) => Promise<void>][] = [
+const closes: [string, (backdrop: HTMLElement) => Promise<unknown>][] = [
   ['a click outside', (backdrop) => userEvent.click(backdrop)],
   ['"Fechar"', () => userEvent.click(screen.getByRole('button', { name: 'Fechar' }))],
   ['Escape', () => userEvent.keyboard('{Escape}')],
@@ -74,8 +74,8 @@ describe('closing the card editor', () => {
     await vi.waitFor(() => expect(editor.onClose).toHaveBeenCalledTimes(1));
   });
 
-  it.each<[string, () => Promise<void>]>([
-    ['difficulty', () => userEvent.click(screen.getByRole('button', { name: '5', exact: true }))],
+  it.each<[string, () => Promise<unknown>]>([
+    ['difficulty', () => userEvent.click(screen.getByRole('button', { name: '5' }))],
     ['description', () => userEvent.type(screen.getByRole('textbox', { name: 'Descrição' }), ' e resumir')],
   ])('a changed %s asks too', async (_c, change) => {
     const editor = renderEditor();
