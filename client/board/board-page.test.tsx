@@ -193,6 +193,36 @@ describe('the board page', () => {
     expect(script.argsOf('getBoard').length).toBe(loads + 1);
   });
 
+  it('both date fields read dd/mm/aaaa and give the service YYYY-MM-DD', async () => {
+    const script = await shownBoard(
+      null,
+      sampleColumns({ 'To Do': [card('a', 'To Do', { due: '2027-01-06T02:59:00Z' })] }),
+    );
+    script.always('updateBoardCard', () => null);
+    await userEvent.click(screen.getByRole('button', { name: 'Tarefa a' }));
+    const editor = screen.getByRole('dialog');
+    const deadline = within(editor).getByRole('textbox', { name: 'Deadline' }) as HTMLInputElement;
+    expect(deadline.value).toBe('05/01/2027');
+    await userEvent.clear(deadline);
+    await userEvent.type(deadline, '31022027');
+    expect(within(editor).getByRole('alert').textContent).toBe('Data inválida');
+    await userEvent.clear(deadline);
+    await userEvent.type(deadline, '28022027');
+    await userEvent.click(within(editor).getByRole('button', { name: 'Salvar' }));
+    expect(script.argsOf('updateBoardCard')).toEqual([['a', { due: '2027-02-28' }]]);
+
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Selecionar Tarefa d' }));
+    const bar = screen.getByRole('toolbar', { name: 'Ações em massa' });
+    const date = within(bar).getByRole('textbox', { name: 'Prazo dos selecionados' }) as HTMLInputElement;
+    expect(date.value).toBe('');
+    expect(date.placeholder).toBe('dd/mm/aaaa');
+    await userEvent.type(date, '10032027');
+    script.always('bulkBoardCards', () => ({ done: 1, failed: 0 }));
+    await userEvent.click(within(bar).getByRole('button', { name: 'Prazo' }));
+    expect(script.argsOf('bulkBoardCards')).toEqual([[['d'], { due: '2027-03-10' }]]);
+  });
+
   it('the editor sends only the changed members, never a blank title', async () => {
     const script = await shownBoard();
     script.always('updateBoardCard', () => null);

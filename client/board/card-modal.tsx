@@ -3,6 +3,7 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { RichReply } from '../assistant';
 import { errorMessage } from '../core/base';
 import type { DialogOptions } from '../core/services';
+import { DateField } from '../core/ui/date-field';
 import { boardApi, type BoardApi } from './board-api';
 import {
   buildPatch,
@@ -194,13 +195,7 @@ export function CardModal({
             Deadline
           </label>
           <div className="qv-card-modal-due">
-            <input
-              id={`${titleId}-due`}
-              type="date"
-              className="n-input"
-              value={fields.dueDate}
-              onChange={(event) => set('dueDate', event.target.value)}
-            />
+            <DateField id={`${titleId}-due`} value={fields.dueDate} onChange={(value) => set('dueDate', value)} />
             {fields.dueDate !== '' ? (
               <button
                 type="button"
