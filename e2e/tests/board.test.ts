@@ -275,14 +275,46 @@ test.describe('creating and editing', () => {
     await cardIn(page, 'To Do', 'Revisar o capítulo 3 de cálculo')
       .getByRole('button', { name: 'Revisar o capítulo 3 de cálculo', exact: true })
       .click();
-    const editor = page.getByRole('dialog');
+    const editor = page.getByRole('dialog', { name: /TAREFA/ });
     await expect(editor).toBeVisible();
     // The editor at both sizes, for a person to look at (the page check runs once it is closed).
     await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-wide.png') });
     await page.setViewportSize(PHONE);
     await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-narrow.png') });
     await page.setViewportSize(WIDE);
+    // The deadline reads dd/mm/aaaa with a Portuguese calendar, whatever the browser's own locale.
+    const deadline = editor.getByRole('textbox', { name: 'Deadline' });
+    await expect(deadline).toHaveValue(/^\d\d\/\d\d\/\d{4}$/);
+    await editor.getByRole('button', { name: 'Abrir calendário' }).click();
+    const calendar = page.getByRole('dialog', { name: /de \d{4}$/ });
+    await expect(calendar.getByRole('columnheader')).toHaveText(['dom', 'seg', 'ter', 'qua', 'qui', 'sex', 'sáb']);
+    const [day, month, year] = (await deadline.inputValue()).split('/').map(Number);
+    const months = [
+      'janeiro',
+      'fevereiro',
+      'março',
+      'abril',
+      'maio',
+      'junho',
+      'julho',
+      'agosto',
+      'setembro',
+      'outubro',
+      'novembro',
+      'dezembro',
+    ];
+    await expect(
+      calendar.getByRole('button', { name: `${day} de ${months[(month ?? 1) - 1]} de ${year}`, exact: true }),
+    ).toBeFocused();
+    await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-calendar.png') });
+    // Escape closes the calendar, not the editor.
+    await page.keyboard.press('Escape');
+    await expect(calendar).toHaveCount(0);
+    await expect(deadline).toBeFocused();
+    await expect(editor).toBeVisible();
     await editor.getByRole('button', { name: 'limpar' }).click();
+    await expect(deadline).toHaveValue('');
+    await expect(deadline).toHaveAttribute('placeholder', 'dd/mm/aaaa');
     await editor
       .getByRole('group', { name: 'Dificuldade (energia)' })
       .getByRole('button', { name: '5', exact: true })
