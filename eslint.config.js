@@ -19,17 +19,26 @@ const FEATURES = readdirSync(CLIENT, { withFileTypes: true })
   .map((entry) => entry.name);
 
 // The core's own floors, bottom first: a folder imports only from floors below its own.
-const CORE_FLOORS = [['base', 'storage', 'theme'], ['api', 'host'], ['session', 'live'], ['services', 'voice'], ['shell']];
+const CORE_FLOORS = [
+  ['base', 'storage', 'theme'],
+  ['api', 'host', 'ui'],
+  ['session', 'live'],
+  ['services', 'voice'],
+  ['shell'],
+];
 const CORE_FOLDERS = readdirSync(join(CLIENT, 'core'), { withFileTypes: true })
   .filter((entry) => entry.isDirectory())
   .map((entry) => entry.name);
 const floorOf = (folder) => CORE_FLOORS.findIndex((floor) => floor.includes(folder));
 const unplaced = CORE_FOLDERS.filter((folder) => floorOf(folder) < 0);
-if (unplaced.length > 0) throw new Error(`place client/core/${unplaced.join(', client/core/')} on a floor in eslint.config.js`);
+if (unplaced.length > 0)
+  throw new Error(`place client/core/${unplaced.join(', client/core/')} on a floor in eslint.config.js`);
 
 const coreZones = CORE_FOLDERS.map((folder) => ({
   target: `./core/${folder}`,
-  from: CORE_FOLDERS.filter((other) => other !== folder && floorOf(other) >= floorOf(folder)).map((other) => `./core/${other}`),
+  from: CORE_FOLDERS.filter((other) => other !== folder && floorOf(other) >= floorOf(folder)).map(
+    (other) => `./core/${other}`,
+  ),
   message: `core/${folder} may import only from the floors below it: ${CORE_FLOORS.slice(0, floorOf(folder)).flat().join(', ') || 'none'}.`,
 })).filter((zone) => zone.from.length > 0);
 
@@ -49,7 +58,11 @@ const layerZones = [
   })),
   ...coreZones,
   // Features never reach into the composition root.
-  ...FEATURES.map((f) => ({ target: `./${f}`, from: ['./app', './fixtures'], message: 'a feature must not import app or a fixture page.' })),
+  ...FEATURES.map((f) => ({
+    target: `./${f}`,
+    from: ['./app', './fixtures'],
+    message: 'a feature must not import app or a fixture page.',
+  })),
   // A feature reaches another only through that feature's index.ts.
   ...FEATURES.flatMap((f) =>
     FEATURES.filter((other) => other !== f).map((other) => ({

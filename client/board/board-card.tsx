@@ -7,8 +7,6 @@ import { CARD_ATTR, GRIP_ATTR, OPEN_ATTR } from './use-card-drag';
 export interface CardActions {
   move(id: string, to: string, source: MoveSource): void;
   open(id: string): void;
-  /** True right after a drag, whose release is not a click. */
-  suppressed(): boolean;
   /** Starts a focus session on the card; absent while this version has none. */
   hunt?: (id: string) => void;
 }
@@ -94,9 +92,7 @@ export const BoardCardView = memo(function BoardCardView({
             title="Arraste para outra coluna ou use as setas do teclado"
             aria-expanded={movesOpen}
             disabled={moving}
-            onClick={() => {
-              if (!actions.suppressed()) setMovesOpen((open) => !open);
-            }}
+            onClick={() => setMovesOpen((open) => !open)}
             onKeyDown={onGripKey}
           >
             <GripVertical size={14} aria-hidden="true" />

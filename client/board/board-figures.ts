@@ -62,6 +62,13 @@ export function cardFields(card: BoardCard): CardFields {
   };
 }
 
+/** The editor holds something its card does not: closing it would lose that. */
+export const fieldsChanged = (before: CardFields, now: CardFields): boolean =>
+  before.title !== now.title ||
+  before.difficulty !== now.difficulty ||
+  before.desc !== now.desc ||
+  before.dueDate !== now.dueDate;
+
 /**
  * Only what changed. A blank title is never sent: the service mirrors the
  * board, and an empty title there would wipe the card's name.

@@ -1,5 +1,5 @@
 import { Search, X } from 'lucide-react';
-import { useMemo, type ReactNode } from 'react';
+import { useMemo, useRef, type ReactNode } from 'react';
 import type { BoardColumn } from './board-types';
 import { cardTotal, labelCounts, overdueCount, SORTS, type BoardFilter } from './board-view';
 import type { BoardFilterState } from './use-board-filter';
@@ -28,6 +28,7 @@ export function BoardHeader({
   setOverdueOnly,
   setSort,
 }: Props) {
+  const searchRef = useRef<HTMLInputElement>(null);
   const chips = useMemo(() => {
     const counts = labelCounts(columns);
     // A chosen label no card carries any more stays in view, so the filter can be seen and undone.
@@ -62,13 +63,22 @@ export function BoardHeader({
       <div className="qv-board-row">
         <div className="qv-board-search">
           <Search size={14} aria-hidden="true" className="qv-board-search-icon" />
+          {/* A text field in the search role: type "search" would add the engine's own clear button to ours. */}
           <input
-            type="search"
+            ref={searchRef}
+            type="text"
+            role="searchbox"
+            enterKeyHint="search"
             className="n-input"
             placeholder="Buscar tarefa…"
             aria-label="Buscar tarefa"
             value={filter.search}
             onChange={(event) => setSearch(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key !== 'Escape' || filter.search === '') return;
+              event.preventDefault();
+              setSearch('');
+            }}
           />
           {filter.search !== '' ? (
             <button
@@ -76,7 +86,10 @@ export function BoardHeader({
               className="qv-board-search-clear"
               aria-label="Limpar busca"
               title="Limpar busca"
-              onClick={() => setSearch('')}
+              onClick={() => {
+                setSearch('');
+                searchRef.current?.focus();
+              }}
             >
               <X size={14} aria-hidden="true" />
             </button>

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../core/api';
@@ -120,6 +120,31 @@ describe('the board page', () => {
     expect(cardTitles('Done')).toEqual(['Tarefa e']);
   });
 
+  it('a drag swallows only its own release click: a press right after it opens the card', async () => {
+    const script = await shownBoard();
+    const title = screen.getByRole('button', { name: 'Tarefa a' });
+    // Every point is over To Do: the drag ends over its own column.
+    document.elementFromPoint = () => columnOf('To Do');
+    const press = (x: number, y: number) => {
+      fireEvent.pointerDown(title, { pointerId: 1, button: 0, pointerType: 'mouse', clientX: x, clientY: y });
+    };
+    const moveTo = (x: number, y: number) => fireEvent.pointerMove(window, { pointerId: 1, clientX: x, clientY: y });
+    const release = () => {
+      fireEvent.pointerUp(window, { pointerId: 1 });
+      fireEvent.click(title, { detail: 1 });
+    };
+    press(10, 10);
+    moveTo(40, 40);
+    release();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    // At once, with no time passing: a new short press is a click.
+    press(10, 10);
+    moveTo(12, 11);
+    release();
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(script.argsOf('moveBoardCard')).toEqual([]);
+  });
+
   it('the grip opens the move buttons, one per other column', async () => {
     const script = await shownBoard();
     await userEvent.click(screen.getByRole('button', { name: 'Mover Tarefa d' }));
@@ -166,6 +191,36 @@ describe('the board page', () => {
     await userEvent.keyboard('{Escape}');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(script.argsOf('getBoard').length).toBe(loads + 1);
+  });
+
+  it('both date fields read dd/mm/aaaa and give the service YYYY-MM-DD', async () => {
+    const script = await shownBoard(
+      null,
+      sampleColumns({ 'To Do': [card('a', 'To Do', { due: '2027-01-06T02:59:00Z' })] }),
+    );
+    script.always('updateBoardCard', () => null);
+    await userEvent.click(screen.getByRole('button', { name: 'Tarefa a' }));
+    const editor = screen.getByRole('dialog');
+    const deadline = within(editor).getByRole('textbox', { name: 'Deadline' }) as HTMLInputElement;
+    expect(deadline.value).toBe('05/01/2027');
+    await userEvent.clear(deadline);
+    await userEvent.type(deadline, '31022027');
+    expect(within(editor).getByRole('alert').textContent).toBe('Data inválida');
+    await userEvent.clear(deadline);
+    await userEvent.type(deadline, '28022027');
+    await userEvent.click(within(editor).getByRole('button', { name: 'Salvar' }));
+    expect(script.argsOf('updateBoardCard')).toEqual([['a', { due: '2027-02-28' }]]);
+
+    await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Selecionar Tarefa d' }));
+    const bar = screen.getByRole('toolbar', { name: 'Ações em massa' });
+    const date = within(bar).getByRole('textbox', { name: 'Prazo dos selecionados' }) as HTMLInputElement;
+    expect(date.value).toBe('');
+    expect(date.placeholder).toBe('dd/mm/aaaa');
+    await userEvent.type(date, '10032027');
+    script.always('bulkBoardCards', () => ({ done: 1, failed: 0 }));
+    await userEvent.click(within(bar).getByRole('button', { name: 'Prazo' }));
+    expect(script.argsOf('bulkBoardCards')).toEqual([[['d'], { due: '2027-03-10' }]]);
   });
 
   it('the editor sends only the changed members, never a blank title', async () => {
@@ -226,6 +281,22 @@ describe('filters and figures', () => {
     await waitFor(() =>
       expect(screen.getByRole('status').textContent).toContain('1 tarefa(s) arquivada(s), 1 falha(s).'),
     );
+  });
+
+  it('the search has one clear button, ours, and Escape clears it too', async () => {
+    await shownBoard(null, viewColumns());
+    const field = screen.getByRole('searchbox', { name: 'Buscar tarefa' }) as HTMLInputElement;
+    // A field of type "search" gets the engine's own clear button beside ours.
+    expect(field.type).not.toBe('search');
+    await search('LER');
+    expect(screen.getAllByRole('button', { name: 'Limpar busca' })).toHaveLength(1);
+    await userEvent.click(screen.getByRole('button', { name: 'Limpar busca' }));
+    expect(field.value).toBe('');
+    expect(document.activeElement).toBe(field);
+    await search('LER');
+    await userEvent.keyboard('{Escape}');
+    expect(field.value).toBe('');
+    expect(cardTitles('To Do')).toHaveLength(viewColumns()[0]?.cards.length ?? -1);
   });
 
   it.each<[string, string, boolean]>([

@@ -76,7 +76,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   const boardRef = useRef<HTMLDivElement>(null);
   const ghostRef = useRef<HTMLDivElement>(null);
   const drop = useCallback((id: string, to: string) => void moveCard(id, to, 'drag_drop'), [moveCard]);
-  const { onPointerDown, clickSuppressed } = useCardDrag({
+  const { onPointerDown } = useCardDrag({
     board: boardRef,
     ghost: ghostRef,
     onDrop: drop,
@@ -104,13 +104,11 @@ export function BoardPage({ services }: BoardPageProps = {}) {
       },
       open(id: string) {
         if (bulkOn.current) return toggle(id);
-        if (clickSuppressed()) return;
         const place = findCard(shown.current, id);
         if (!place) return;
         setEditing(place.card);
         void loadSide();
       },
-      suppressed: clickSuppressed,
       hunt: openPicker
         ? (id: string) => {
             const place = findCard(shown.current, id);
@@ -118,7 +116,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
           }
         : undefined,
     }),
-    [moveCard, loadSide, clickSuppressed, openPicker, toggle],
+    [moveCard, loadSide, openPicker, toggle],
   );
 
   // The names as one text, so the list keeps its object while the names stay the same.
@@ -273,6 +271,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
           }
           onComplete={complete}
           alert={(message) => void alertRef.current(message)}
+          confirm={confirm}
         />
       ) : null}
       <DialogBox service={dialogs} />

@@ -1,3 +1,4 @@
+import { DateField } from '../core/ui/date-field';
 import type { BoardLabel, BulkAction } from './board-types';
 
 /** The columns a bulk move offers. */
@@ -82,13 +83,13 @@ export function BulkBar({ count, labels, date, running, onDate, onRun, onClear }
         onChoose={(name) => onRun({ remove_label: name })}
       />
       <span className="qv-bulk-group">
-        <input
-          type="date"
-          className="n-input qv-bulk-date"
-          aria-label="Prazo dos selecionados"
+        <DateField
+          className="qv-bulk-date"
+          label="Prazo dos selecionados"
           value={date}
           disabled={running}
-          onChange={(event) => onDate(event.target.value)}
+          above
+          onChange={onDate}
         />
         <button
           type="button"

@@ -2,8 +2,18 @@ import { X } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { RichReply } from '../assistant';
 import { errorMessage } from '../core/base';
+import type { DialogOptions } from '../core/services';
+import { DateField } from '../core/ui/date-field';
 import { boardApi, type BoardApi } from './board-api';
-import { buildPatch, cardFields, isEmptyPatch, loggedTime, titleRows, type CardFields } from './board-figures';
+import {
+  buildPatch,
+  cardFields,
+  fieldsChanged,
+  isEmptyPatch,
+  loggedTime,
+  titleRows,
+  type CardFields,
+} from './board-figures';
 import { DONE, type BoardCard, type BoardLabel } from './board-types';
 import { DifficultyPicker } from './difficulty-picker';
 import { LabelPicker } from './label-picker';
@@ -25,8 +35,12 @@ export interface CardModalProps {
   onStartHunt?: (card: BoardCard) => void;
   onComplete(card: BoardCard): void;
   alert(message: string): void;
+  /** Asks through the page's dialog service; true when confirmed. */
+  confirm(message: string, options: DialogOptions): Promise<boolean>;
   api?: BoardApi;
 }
+
+export const DISCARD_QUESTION = 'Descartar alterações?';
 
 /** The card editor: a modal with its own copy of the fields; only labels are sent before "Salvar". */
 export function CardModal({
@@ -40,17 +54,35 @@ export function CardModal({
   onStartHunt,
   onComplete,
   alert,
+  confirm,
   api = boardApi,
 }: CardModalProps) {
-  const [fields, setFields] = useState<CardFields>(() => cardFields(card));
+  const [initial] = useState<CardFields>(() => cardFields(card));
+  const [fields, setFields] = useState<CardFields>(initial);
   const [labels, setLabels] = useState<BoardLabel[]>(card.labels);
   const [preview, setPreview] = useState(() => (card.desc ?? '') !== '');
   const [saving, setSaving] = useState(false);
   const [labelBusy, setLabelBusy] = useState(false);
   const adding = useRef(new Set<string>());
   const titleId = useId();
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
+  // A close with unsaved changes asks first; "Continuar editando" keeps them.
+  const asking = useRef(false);
+  const requestClose = (reason: CloseReason) => {
+    if (!fieldsChanged(initial, fields)) return onClose(reason);
+    if (asking.current) return;
+    asking.current = true;
+    void confirm(DISCARD_QUESTION, {
+      title: 'Alterações não salvas',
+      confirmLabel: 'Descartar',
+      cancelLabel: 'Continuar editando',
+      destructive: true,
+    }).then((discard) => {
+      asking.current = false;
+      if (discard) onClose(reason);
+    });
+  };
+  const closeRef = useRef(requestClose);
+  closeRef.current = requestClose;
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -120,7 +152,7 @@ export function CardModal({
     <div
       className="qv-dialog-backdrop qv-card-modal-backdrop"
       onClick={(event) => {
-        if (event.target === event.currentTarget) onClose('outside');
+        if (event.target === event.currentTarget) requestClose('outside');
       }}
     >
       <div className="qv-card-modal" role="dialog" aria-modal="true" aria-labelledby={titleId}>
@@ -133,7 +165,7 @@ export function CardModal({
             className="qv-dialog-close"
             aria-label="Fechar"
             title="Fechar"
-            onClick={() => onClose('button')}
+            onClick={() => requestClose('button')}
           >
             <X size={16} aria-hidden="true" />
           </button>
@@ -163,13 +195,7 @@ export function CardModal({
             Deadline
           </label>
           <div className="qv-card-modal-due">
-            <input
-              id={`${titleId}-due`}
-              type="date"
-              className="n-input"
-              value={fields.dueDate}
-              onChange={(event) => set('dueDate', event.target.value)}
-            />
+            <DateField id={`${titleId}-due`} value={fields.dueDate} onChange={(value) => set('dueDate', value)} />
             {fields.dueDate !== '' ? (
               <button
                 type="button"

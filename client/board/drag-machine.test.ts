@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
   autoScrollDelta,
-  clickSuppressed,
   dragStep,
   IDLE,
   type DragEffect,
@@ -31,7 +30,10 @@ const move = (x: number, y: number, target: string | null = 'To Do', pointerId =
   y,
   target,
 });
-const up = (at = 1000, pointerId = 1): DragEvent => ({ type: 'up', pointerId, at });
+const up = (pointerId = 1): DragEvent => ({ type: 'up', pointerId });
+const click: DragEvent = { type: 'click', byPointer: true };
+const keyClick: DragEvent = { type: 'click', byPointer: false };
+const cancel: DragEvent = { type: 'cancel' };
 
 /** Runs the events from idle; gives the last state and every effect. */
 function run(events: DragEvent[]): { state: DragState; effects: DragEffect[] } {
@@ -49,35 +51,44 @@ const kinds = (effects: DragEffect[]) => effects.map((effect) => effect.type);
 
 describe('drag state machine', () => {
   it('a press moved 6 px starts a drag; releasing over another column drops the card there', () => {
-    const { state, effects } = run([press(), move(106, 100, 'To Do'), move(300, 120, 'Doing'), up(1000)]);
+    const { state, effects } = run([press(), move(106, 100, 'To Do'), move(300, 120, 'Doing'), up()]);
     expect(kinds(effects)).toEqual(['capture', 'start', 'follow', 'drop']);
     expect(effects.at(-1)).toEqual({ type: 'drop', cardId: 'c1', from: 'To Do', to: 'Doing' });
     expect(state.phase.kind).toBe('idle');
-    expect(clickSuppressed(state, 1349)).toBe(true);
-    expect(clickSuppressed(state, 1350)).toBe(false);
   });
 
   it.each<[string, DragEvent[]]>([
     ['a 5 px move and release is a click', [press(), move(103, 104), up()]],
     ['a drop on its own column', [press(), move(120, 100, 'To Do'), move(130, 140, 'To Do'), up()]],
     ['a drop outside any column', [press(), move(120, 100, null), up()]],
-    ['Escape, blur or pointer cancel', [press(), move(200, 100, 'Doing'), { type: 'cancel', at: 1000 }, up()]],
-    ['a cancelled press', [press(), { type: 'cancel', at: 1000 }, move(200, 100, 'Doing'), up()]],
-    ['another pointer releasing', [press(), move(200, 100, 'Doing'), up(1000, 2)]],
+    ['Escape, blur or pointer cancel', [press(), move(200, 100, 'Doing'), cancel, up()]],
+    ['a cancelled press', [press(), cancel, move(200, 100, 'Doing'), up()]],
+    ['another pointer releasing', [press(), move(200, 100, 'Doing'), up(2)]],
   ])('sends nothing: %s', (_case, events) => {
     const { effects } = run(events);
     expect(effects.some((effect) => effect.type === 'drop')).toBe(false);
   });
 
-  it('a 5 px move stays a press, so its click is not suppressed', () => {
-    const { state, effects } = run([press(), move(103, 104), up(1000)]);
-    expect(kinds(effects)).toEqual(['capture', 'end']);
-    expect(clickSuppressed(state, 1000)).toBe(false);
-  });
-
-  it('a cancelled drag suppresses the click that follows; a cancelled press does not', () => {
-    expect(clickSuppressed(run([press(), move(120, 100), { type: 'cancel', at: 500 }]).state, 600)).toBe(true);
-    expect(clickSuppressed(run([press(), { type: 'cancel', at: 500 }]).state, 600)).toBe(false);
+  const drag = [press(), move(120, 100, 'To Do'), up()];
+  it.each<[string, DragEvent[], boolean[]]>([
+    ['a 5 px move stays a press: its click counts', [press(), move(103, 104), up(), click], [false]],
+    ["a drag's release click is swallowed, and only that one", [...drag, click, click], [true, false]],
+    ['a new press right after a drag gets its click', [...drag, { type: 'press' }, press(), up(), click], [false]],
+    ['a press elsewhere before any release click', [...drag, { type: 'press' }, click], [false]],
+    ['a press that cannot drag still clears the way', [...drag, press({ onControl: true }), click], [false]],
+    ['a click made by a key after a drag', [...drag, keyClick, click], [false, true]],
+    ['a cancelled drag swallows the release that follows', [press(), move(120, 100), cancel, click], [true]],
+    ['a cancelled press does not', [press(), cancel, click], [false]],
+    ['two drags in a row, each with its release', [...drag, click, ...drag, click], [true, true]],
+  ])('clicks: %s', (_case, events, swallowed) => {
+    let state = IDLE;
+    const seen: boolean[] = [];
+    for (const event of events) {
+      const step = dragStep(state, event);
+      state = step.state;
+      if (event.type === 'click') seen.push(step.effect?.type === 'swallow');
+    }
+    expect(seen).toEqual(swallowed);
   });
 
   it.each<[string, Partial<PressEvent>, boolean]>([

@@ -5,8 +5,6 @@
 
 /** Straight-line distance the pointer must travel before a press becomes a drag. */
 export const DRAG_THRESHOLD_PX = 6;
-/** After a drag, clicks are ignored this long so the release does not open the card. */
-export const CLICK_SUPPRESS_MS = 350;
 /** The ghost sits this far right of and below the pointer. */
 export const GHOST_OFFSET_PX = 12;
 /** Auto-scroll: the band at a scroller's edge, and the step per frame. */
@@ -30,11 +28,14 @@ export type DragPhase =
 
 export interface DragState {
   phase: DragPhase;
-  /** Clicks before this time (ms) are a drag's release, not a click. */
-  suppressClicksUntil: number;
+  /**
+   * A drag just ended: the click its release produces is not a click. Spent by
+   * that click, or dropped by the next press, so a new press always counts.
+   */
+  releaseClick: boolean;
 }
 
-export const IDLE: DragState = { phase: { kind: 'idle' }, suppressClicksUntil: 0 };
+export const IDLE: DragState = { phase: { kind: 'idle' }, releaseClick: false };
 
 export interface PressEvent {
   type: 'down';
@@ -59,9 +60,13 @@ export type DragEvent =
   | { type: 'move'; pointerId: number; x: number; y: number; target: string | null }
   /** Auto-scroll moved the content under a still pointer. */
   | { type: 'retarget'; target: string | null }
-  | { type: 'up'; pointerId: number; at: number }
+  | { type: 'up'; pointerId: number }
   /** Pointer cancel, Escape or the window losing focus. */
-  | { type: 'cancel'; at: number };
+  | { type: 'cancel' }
+  /** A press anywhere on the page: whatever click follows is not the last drag's release. */
+  | { type: 'press' }
+  /** A click anywhere on the page; `byPointer` is false for one made by a key. */
+  | { type: 'click'; byPointer: boolean };
 
 export type DragEffect =
   /** Capture the pointer: a press may become a drag. */
@@ -73,7 +78,9 @@ export type DragEffect =
   /** The press or drag is over; nothing moves. */
   | { type: 'end' }
   /** The drag is over and the card goes to `to`. */
-  | { type: 'drop'; cardId: string; from: string; to: string };
+  | { type: 'drop'; cardId: string; from: string; to: string }
+  /** This click is a drag's release: stop it before it opens or toggles anything. */
+  | { type: 'swallow' };
 
 export interface DragStep {
   state: DragState;
@@ -93,10 +100,11 @@ export function dragStep(state: DragState, event: DragEvent): DragStep {
   switch (event.type) {
     case 'down': {
       // One drag at a time.
-      if (phase.kind !== 'idle' || !canStartDrag(event)) return same(state);
+      if (phase.kind !== 'idle') return same(state);
+      if (!canStartDrag(event)) return same({ ...state, releaseClick: false });
       return {
         state: {
-          ...state,
+          releaseClick: false,
           phase: {
             kind: 'pressed',
             cardId: event.cardId,
@@ -145,19 +153,26 @@ export function dragStep(state: DragState, event: DragEvent): DragStep {
     case 'up': {
       if (phase.kind === 'idle' || event.pointerId !== phase.pointerId) return same(state);
       if (phase.kind === 'pressed') return { state: { ...state, phase: { kind: 'idle' } }, effect: { type: 'end' } };
-      const next: DragState = { phase: { kind: 'idle' }, suppressClicksUntil: event.at + CLICK_SUPPRESS_MS };
+      const next: DragState = { phase: { kind: 'idle' }, releaseClick: true };
       if (phase.target === null || phase.target === phase.column) return { state: next, effect: { type: 'end' } };
       return { state: next, effect: { type: 'drop', cardId: phase.cardId, from: phase.column, to: phase.target } };
     }
     case 'cancel': {
       if (phase.kind === 'idle') return same(state);
-      const suppressClicksUntil = phase.kind === 'dragging' ? event.at + CLICK_SUPPRESS_MS : state.suppressClicksUntil;
-      return { state: { phase: { kind: 'idle' }, suppressClicksUntil }, effect: { type: 'end' } };
+      // A drag cancelled by Escape still ends with a release over a card.
+      return {
+        state: { phase: { kind: 'idle' }, releaseClick: phase.kind === 'dragging' || state.releaseClick },
+        effect: { type: 'end' },
+      };
     }
+    case 'press':
+      return state.releaseClick ? same({ ...state, releaseClick: false }) : same(state);
+    case 'click':
+      // A key's click (Enter on a title) is never a release.
+      if (!state.releaseClick || !event.byPointer) return same(state);
+      return { state: { ...state, releaseClick: false }, effect: { type: 'swallow' } };
   }
 }
-
-export const clickSuppressed = (state: DragState, now: number): boolean => now < state.suppressClicksUntil;
 
 /** The scroll a frame applies to a scroller whose visible box spans `top`..`bottom`, for a pointer at `y`. */
 export function autoScrollDelta(y: number, top: number, bottom: number): number {

@@ -5,7 +5,6 @@
 import { useCallback, useEffect, useRef, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
 import {
   autoScrollDelta,
-  clickSuppressed,
   dragStep,
   GHOST_OFFSET_PX,
   IDLE,
@@ -28,8 +27,6 @@ const CONTROLS = 'button, input, textarea, a, select, [contenteditable="true"]';
 export interface CardDrag {
   /** The board's pointerdown handler. */
   onPointerDown(event: ReactPointerEvent<HTMLElement>): void;
-  /** True right after a drag: the click that ends it opens nothing. */
-  clickSuppressed(): boolean;
 }
 
 interface Options {
@@ -96,6 +93,7 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
       const before = state.current.phase;
       state.current = step.state;
       if (step.effect) apply(step.effect, before.kind === 'idle' ? null : before.cardId);
+      return step.effect;
     },
     // `apply` reads only refs.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -105,6 +103,7 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
   function apply(effect: DragEffect, cardId: string | null) {
     switch (effect.type) {
       case 'capture':
+      case 'swallow':
         return;
       case 'start': {
         const card = cardElement(effect.cardId);
@@ -216,8 +215,8 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
           target: columnAt(moved.clientX, moved.clientY),
         });
       };
-      const up = (released: PointerEvent) => dispatch({ type: 'up', pointerId: released.pointerId, at: Date.now() });
-      const cancel = () => dispatch({ type: 'cancel', at: Date.now() });
+      const up = (released: PointerEvent) => dispatch({ type: 'up', pointerId: released.pointerId });
+      const cancel = () => dispatch({ type: 'cancel' });
       const key = (pressed: KeyboardEvent) => {
         if (pressed.key !== 'Escape') return;
         if (state.current.phase.kind === 'dragging') pressed.preventDefault();
@@ -239,16 +238,30 @@ export function useCardDrag({ board, ghost, onDrop, disabled = false }: Options)
     [dispatch, disabled],
   );
 
+  // The click a drag's release produces is stopped before anything on the page
+  // sees it, wherever it lands; any new press clears the way for its own click.
+  useEffect(() => {
+    const press = () => dispatch({ type: 'press' });
+    const click = (clicked: MouseEvent) => {
+      if (dispatch({ type: 'click', byPointer: clicked.detail > 0 })?.type !== 'swallow') return;
+      clicked.stopPropagation();
+      clicked.preventDefault();
+    };
+    window.addEventListener('pointerdown', press, true);
+    window.addEventListener('click', click, true);
+    return () => {
+      window.removeEventListener('pointerdown', press, true);
+      window.removeEventListener('click', click, true);
+    };
+  }, [dispatch]);
+
   // A board that goes away mid-drag leaves no listener, ghost or frame behind.
   useEffect(
     () => () => {
-      if (state.current.phase.kind !== 'idle') dispatch({ type: 'cancel', at: Date.now() });
+      if (state.current.phase.kind !== 'idle') dispatch({ type: 'cancel' });
     },
     [dispatch],
   );
 
-  return {
-    onPointerDown,
-    clickSuppressed: useCallback(() => clickSuppressed(state.current, Date.now()), []),
-  };
+  return { onPointerDown };
 }

@@ -154,6 +154,14 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/board/fill`, { count });
   }
 
+  /** Replaces an account's board by the one described, column by column and card by card. */
+  async stageBoard(
+    userId: string,
+    board: { columns: Array<{ name: string; cards?: Array<{ title: string } & Record<string, unknown>> }> },
+  ): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/board`, board);
+  }
+
   /** Bulk requests on the account's current board report these card ids as failed (until it is replaced). */
   async failBulkCards(userId: string, cardIds: string[]): Promise<void> {
     await this.#control(`accounts/${encodeURIComponent(userId)}/board/bulk-failures`, { card_ids: cardIds });

@@ -75,6 +75,63 @@ test.describe('board view', () => {
   });
 });
 
+/**
+ * Moves the focus onto `target` by one key press from its neighbour in the tab order, after scrolling so
+ * that `target` sits `offset` px from the window's top (up: behind the header) or from its bottom (down:
+ * behind the bottom bar).
+ */
+async function tabOnto(page: Page, target: string, up: boolean, offset: number) {
+  return page.locator(target).evaluate(
+    async (element, { up, offset }) => {
+      const focusable = [
+        ...document.querySelectorAll<HTMLElement>('button:not([disabled]), input, select, textarea, a[href]'),
+      ].filter((one) => one.tabIndex >= 0 && one.getClientRects().length > 0);
+      const neighbour = focusable[focusable.indexOf(element as HTMLElement) + (up ? 1 : -1)];
+      if (!neighbour) throw new Error('no neighbour in the tab order');
+      const box = element.getBoundingClientRect();
+      const y = up ? box.top - offset : box.bottom - (window.innerHeight - offset);
+      window.scrollTo({ top: window.scrollY + y, behavior: 'instant' });
+      neighbour.focus({ preventScroll: true });
+      return null;
+    },
+    { up, offset },
+  );
+}
+
+test.describe('focus under the bars', () => {
+  test.beforeEach(async ({ service }) => {
+    // Enough cards that the page scrolls well past its header row.
+    await service.fillBoard('u-demo', 60);
+  });
+
+  test('Shift+Tab onto a control behind the sticky header scrolls it clear of the header', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const bulk = page.getByRole('button', { name: 'Ações em massa' });
+    await expect(bulk).toBeVisible();
+    await tabOnto(page, '.qv-board-bulk', true, 20);
+    // Behind the header now: its top 20 px from the window's top, the header 56 px tall.
+    expect((await bulk.boundingBox())?.y ?? 0).toBeLessThan(40);
+    await page.keyboard.press('Shift+Tab');
+    await expect(bulk).toBeFocused();
+    const header = await page.locator('.qv-header').boundingBox();
+    const box = await bulk.boundingBox();
+    expect(box?.y ?? 0).toBeGreaterThanOrEqual((header?.y ?? 0) + (header?.height ?? 0));
+  });
+
+  test('Tab onto a control behind the bottom bar at phone width scrolls it clear of the bar', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const grip = page.locator('.qv-card-grip').nth(5);
+    await expect(grip).toBeVisible();
+    await grip.evaluate((element) => element.setAttribute('data-tab-target', ''));
+    await tabOnto(page, '[data-tab-target]', false, 20);
+    await page.keyboard.press('Tab');
+    await expect(grip).toBeFocused();
+    const bar = await page.getByRole('navigation', { name: 'Navegação inferior' }).boundingBox();
+    const box = await grip.boundingBox();
+    expect((box?.y ?? 0) + (box?.height ?? 0)).toBeLessThanOrEqual(bar?.y ?? 0);
+  });
+});
+
 test.describe('bulk mode', () => {
   test('5 selected, 2 fail: the toast counts both, the selection is cleared and bulk mode stays on', async ({
     openApp,

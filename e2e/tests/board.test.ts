@@ -185,20 +185,136 @@ test.describe('creating and editing', () => {
     await expect(page.getByText(/^Energia 22\//)).toBeVisible();
   });
 
+  test('a close with unsaved changes asks first; the editor keeps its size when the preview is toggled', async ({
+    openApp,
+  }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    let patches = 0;
+    page.on('request', (request) => {
+      if (request.method() === 'PATCH') patches += 1;
+    });
+    await cardIn(page, 'To Do', 'Fechar o orçamento de janeiro')
+      .getByRole('button', { name: 'Fechar o orçamento de janeiro', exact: true })
+      .click();
+    const editor = page.getByRole('dialog');
+    const save = editor.getByRole('button', { name: 'Salvar' });
+    const title = editor.getByRole('textbox', { name: 'Título' });
+    await title.fill('Fechar o orçamento de fevereiro');
+    // The description opens as its preview; "Editar" shows the text area in its place.
+    const before = await save.boundingBox();
+    await editor.getByRole('button', { name: 'Editar' }).click();
+    await expect(editor.getByRole('button', { name: 'Visualizar' })).toBeVisible();
+    const after = await save.boundingBox();
+    expect(Math.abs((after?.y ?? 0) - (before?.y ?? 0))).toBeLessThanOrEqual(2);
+
+    // A click outside the editor asks; "Continuar editando" keeps the text.
+    await page.mouse.click(8, 400);
+    const question = page.getByRole('alertdialog');
+    await expect(question).toContainText('Descartar alterações?');
+    await question.getByRole('button', { name: 'Continuar editando' }).click();
+    await expect(title).toHaveValue('Fechar o orçamento de fevereiro');
+    await page.mouse.click(8, 400);
+    await question.getByRole('button', { name: 'Descartar' }).click();
+    await expect(editor).toHaveCount(0);
+    expect(patches).toBe(0);
+    await expect(cardIn(page, 'To Do', 'Fechar o orçamento de janeiro')).toBeVisible();
+
+    // Without changes a click outside closes at once.
+    await cardIn(page, 'To Do', 'Fechar o orçamento de janeiro')
+      .getByRole('button', { name: 'Fechar o orçamento de janeiro', exact: true })
+      .click();
+    await expect(editor).toBeVisible();
+    await page.mouse.click(8, 400);
+    await expect(editor).toHaveCount(0);
+    await expect(page.getByRole('alertdialog')).toHaveCount(0);
+  });
+
+  test('a 10 000-character title is clamped on its card, whose grip stays in reach; the editor has it whole', async ({
+    openApp,
+    service,
+  }) => {
+    const long = `Título longo ${'palavra'.repeat(400)} ${'texto comprido '.repeat(440)}`.slice(0, 10_000);
+    await service.stageBoard('u-demo', {
+      columns: [
+        {
+          name: 'To Do',
+          cards: [
+            { title: long, difficulty: 3 },
+            { title: 'Tarefa curta', difficulty: 2 },
+          ],
+        },
+        { name: 'Doing' },
+        { name: 'Done' },
+      ],
+    });
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const { page } = app;
+    const card = cardIn(page, 'To Do', long);
+    await expect(card).toBeVisible();
+    const box = await card.boundingBox();
+    expect(box?.height ?? Infinity).toBeLessThan(140);
+    // The title stays inside its card, and the grip is what a press at its centre reaches.
+    const titleBox = await card.getByRole('button', { name: long, exact: true }).boundingBox();
+    expect((titleBox?.x ?? 0) + (titleBox?.width ?? 0)).toBeLessThanOrEqual((box?.x ?? 0) + (box?.width ?? 0));
+    const grip = card.getByRole('button', { name: `Mover ${long}` });
+    await expect(grip).toBeInViewport();
+    const hit = await grip.evaluate((element) => {
+      const rect = element.getBoundingClientRect();
+      return element.contains(document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    });
+    expect(hit).toBe(true);
+    await checkPage(app, 'tarefas-long-title');
+
+    await card.getByRole('button', { name: long, exact: true }).click();
+    await expect(page.getByRole('dialog').getByRole('textbox', { name: 'Título' })).toHaveValue(long);
+  });
+
   test('the card editor saves only what changed and passes the page check', async ({ openApp }) => {
     const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
     const { page } = app;
     await cardIn(page, 'To Do', 'Revisar o capítulo 3 de cálculo')
       .getByRole('button', { name: 'Revisar o capítulo 3 de cálculo', exact: true })
       .click();
-    const editor = page.getByRole('dialog');
+    const editor = page.getByRole('dialog', { name: /TAREFA/ });
     await expect(editor).toBeVisible();
     // The editor at both sizes, for a person to look at (the page check runs once it is closed).
     await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-wide.png') });
     await page.setViewportSize(PHONE);
     await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-narrow.png') });
     await page.setViewportSize(WIDE);
+    // The deadline reads dd/mm/aaaa with a Portuguese calendar, whatever the browser's own locale.
+    const deadline = editor.getByRole('textbox', { name: 'Deadline' });
+    await expect(deadline).toHaveValue(/^\d\d\/\d\d\/\d{4}$/);
+    await editor.getByRole('button', { name: 'Abrir calendário' }).click();
+    const calendar = page.getByRole('dialog', { name: /de \d{4}$/ });
+    await expect(calendar.getByRole('columnheader')).toHaveText(['dom', 'seg', 'ter', 'qua', 'qui', 'sex', 'sáb']);
+    const [day, month, year] = (await deadline.inputValue()).split('/').map(Number);
+    const months = [
+      'janeiro',
+      'fevereiro',
+      'março',
+      'abril',
+      'maio',
+      'junho',
+      'julho',
+      'agosto',
+      'setembro',
+      'outubro',
+      'novembro',
+      'dezembro',
+    ];
+    await expect(
+      calendar.getByRole('button', { name: `${day} de ${months[(month ?? 1) - 1]} de ${year}`, exact: true }),
+    ).toBeFocused();
+    await page.screenshot({ path: join(PAGES_DIR, 'tarefas-editor-calendar.png') });
+    // Escape closes the calendar, not the editor.
+    await page.keyboard.press('Escape');
+    await expect(calendar).toHaveCount(0);
+    await expect(deadline).toBeFocused();
+    await expect(editor).toBeVisible();
     await editor.getByRole('button', { name: 'limpar' }).click();
+    await expect(deadline).toHaveValue('');
+    await expect(deadline).toHaveAttribute('placeholder', 'dd/mm/aaaa');
     await editor
       .getByRole('group', { name: 'Dificuldade (energia)' })
       .getByRole('button', { name: '5', exact: true })
