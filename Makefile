@@ -7,14 +7,25 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# Set-up: `make run` installs only what building and running need; the other
+# targets also what testing and packaging need.
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
+
+# The host tests are built once GoogleTest is installed (the test set-up
+# installs it), so a `make run` on a fresh machine builds the app only.
+define configure_and_build
+	@tests=OFF; [ -f /usr/include/gtest/gtest.h ] && tests=ON; \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUORVEL_BUILD_TESTS=$$tests >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+endef
 
 build: setup
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(configure_and_build)
 
-run: build
+run:
+	@scripts/setup.sh run
+	$(configure_and_build)
 	@scripts/run.sh $(BUILD_DIR)
 
 test: build

@@ -46,6 +46,14 @@ for library in libgtk-3-0 libwebkit2gtk-4.1-0 libsecret-1-0 libc6; do
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || problem "Version is not $version"
 check "Depends: $depends"
+# What the desktop needs beyond the linked libraries: the secret store, the
+# microphone's AAC encoder, and a colour emoji font (the interface's empty
+# states, toasts and card titles use emoji; without one they draw as boxes).
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in gnome-keyring gstreamer1.0-plugins-bad fonts-noto-color-emoji; do
+  [[ ", $recommends," == *", $package,"* ]] || problem "Recommends has no $package: $recommends"
+done
+check "Recommends: $recommends"
 
 dpkg-deb -x "$deb" "$scratch/root"
 if has desktop-file-validate; then

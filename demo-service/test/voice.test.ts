@@ -1,7 +1,16 @@
 import assert from 'node:assert/strict';
+import { Readable } from 'node:stream';
 import { describe, it } from 'node:test';
 import type { FastifyInstance } from 'fastify';
-import { EMPTY_AUDIO, NO_AUDIO, NOT_AUDIO, TOO_LARGE, UNSUPPORTED_TYPE, VOICE_MAX_BYTES } from '../src/routes/voice.ts';
+import {
+  EMPTY_AUDIO,
+  NO_AUDIO,
+  NOT_AUDIO,
+  ONLY_AUDIO,
+  TOO_LARGE,
+  UNSUPPORTED_TYPE,
+  VOICE_MAX_BYTES,
+} from '../src/routes/voice.ts';
 import { DEMO_ACCOUNT } from '../src/state.ts';
 import { DEMO_TRANSCRIPT } from '../src/voice-answers.ts';
 import { demoPlayerApp, makeApp } from './helpers.ts';
@@ -92,6 +101,82 @@ describe('POST /voice/transcribe', () => {
     });
     assert.equal(tooLarge.statusCode, 413);
     assert.deepEqual(tooLarge.json(), { detail: TOO_LARGE });
+  });
+
+  const audio = (form: FormData) => form.append('audio', new Blob([MP4], { type: 'audio/mp4' }), 'voice');
+  const note = (form: FormData) => form.append('note', 'x');
+  const beyondTheRecording: Array<[string, Array<(form: FormData) => void>]> = [
+    ['a text field before the recording', [note, audio]],
+    ['a text field after the recording', [audio, note]],
+    ['a second recording', [audio, audio]],
+    ['a text field alone', [note]],
+  ];
+  for (const [name, parts] of beyondTheRecording) {
+    it(`refuses ${name} with 413`, async () => {
+      const app = await voiceApp();
+      const form = new FormData();
+      for (const add of parts) add(form);
+      const encoded = new Response(form);
+      const res = await app.inject({
+        method: 'POST',
+        url: TRANSCRIBE,
+        headers: { authorization: `Bearer ${TOKEN}`, 'content-type': encoded.headers.get('content-type')! },
+        payload: Buffer.from(await encoded.arrayBuffer()),
+      });
+      assert.equal(res.statusCode, 413);
+      assert.deepEqual(res.json(), { detail: ONLY_AUDIO });
+    });
+  }
+
+  // A service that reads on past the first field never answers: the timeout fails it.
+  it('answers a flood of large text fields at the first one and keeps none of them', { timeout: 60_000 }, async () => {
+    const app = await voiceApp();
+    const boundary = 'quorvel-flood';
+    const fieldCount = 256;
+    const field = Buffer.from('a'.repeat(1024 * 1024));
+    let answered!: () => void;
+    const answer = new Promise<void>((resolve) => (answered = resolve));
+    // Large field values live on the heap or, as external strings, beside it.
+    const held = () => {
+      const { heapUsed, external } = process.memoryUsage();
+      return heapUsed + external;
+    };
+    const heldBefore = held();
+    let heldPeak = heldBefore;
+    let sent = 0;
+    // The body is produced as the service reads it; past the first field it
+    // waits for the answer, so a service that reads on looking for the file
+    // never answers.
+    async function* flood() {
+      for (let i = 0; i < fieldCount; i++) {
+        yield Buffer.from(`--${boundary}\r\nContent-Disposition: form-data; name="f${i}"\r\n\r\n`);
+        yield field;
+        yield Buffer.from('\r\n');
+        sent++;
+        heldPeak = Math.max(heldPeak, held());
+        if (i === 0) await answer;
+      }
+      yield Buffer.from(`--${boundary}--\r\n`);
+    }
+    const payload = Readable.from(flood());
+    const drained = new Promise((resolve) => payload.on('end', resolve));
+    const res = await app.inject({
+      method: 'POST',
+      url: TRANSCRIBE,
+      headers: { authorization: `Bearer ${TOKEN}`, 'content-type': `multipart/form-data; boundary=${boundary}` },
+      payload,
+    });
+    answered();
+    assert.equal(res.statusCode, 413);
+    assert.deepEqual(res.json(), { detail: ONLY_AUDIO });
+    // The rest of the body is read and dropped: memory never holds the
+    // 256 MiB of fields (a service keeping them grows by all of it).
+    await drained;
+    assert.equal(sent, fieldCount);
+    assert.ok(
+      heldPeak - heldBefore < (fieldCount * field.length) / 4,
+      `memory grew by ${Math.round((heldPeak - heldBefore) / 2 ** 20)} MiB`,
+    );
   });
 
   it('refuses a body that is not a multipart form', async () => {

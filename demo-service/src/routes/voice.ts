@@ -14,6 +14,7 @@ export const UNSUPPORTED_TYPE = 'Formato de áudio não aceito: envie MP4, WebM 
 export const EMPTY_AUDIO = 'A gravação está vazia.';
 export const NOT_AUDIO = 'O arquivo enviado não é um áudio no formato indicado.';
 export const TOO_LARGE = 'A gravação passa de 16 MiB.';
+export const ONLY_AUDIO = 'Envie só a gravação, no campo "audio", sem outros campos.';
 
 /** Each accepted container and how its first bytes look. */
 const CONTAINERS: Record<string, (bytes: Buffer) => boolean> = {
@@ -33,25 +34,43 @@ export function baseType(mimetype: string): string {
  * test set).
  */
 export const voiceRoutes: FastifyPluginAsync<VoiceRoutesOptions> = async (app, { answers }) => {
-  // Multipart bodies are accepted here only.
-  await app.register(multipart);
+  // Multipart bodies are accepted here only, and hold one recording: no text
+  // field is kept (busboy would otherwise buffer up to 1 MiB for each one,
+  // without a count limit, while looking for the file).
+  await app.register(multipart, {
+    limits: { fields: 0, fieldSize: 1024, parts: 2, files: 1, fileSize: VOICE_MAX_BYTES, headerPairs: 20 },
+  });
   app.addHook('onRequest', app.requireUser);
+
+  const { FieldsLimitError, PartsLimitError, FilesLimitError, RequestFileTooLargeError } = app.multipartErrors;
+  /** Why a form that is more than one recording is refused, or null. */
+  const limitDetail = (error: unknown) => {
+    if (error instanceof RequestFileTooLargeError) return TOO_LARGE;
+    if (error instanceof FieldsLimitError || error instanceof PartsLimitError || error instanceof FilesLimitError) {
+      return ONLY_AUDIO;
+    }
+    return null;
+  };
 
   app.post('/transcribe', async (request, reply) => {
     if (!request.isMultipart()) return reply.code(415).send({ detail: NO_AUDIO });
-    const file = await request.file({ limits: { fileSize: VOICE_MAX_BYTES, files: 1 } });
-    if (!file || file.fieldname !== 'audio') return reply.code(422).send({ detail: NO_AUDIO });
-
-    const looksRight = CONTAINERS[baseType(file.mimetype)];
-    let bytes: Buffer;
+    // The form is read to its end, so a part after the recording is refused
+    // too; a limit met before it is refused at once.
+    let recording: { mimetype: string; bytes: Buffer } | undefined;
     try {
-      bytes = await file.toBuffer();
-    } catch (error) {
-      if (error instanceof app.multipartErrors.RequestFileTooLargeError) {
-        return reply.code(413).send({ detail: TOO_LARGE });
+      for await (const part of request.parts()) {
+        if (part.type !== 'file' || part.fieldname !== 'audio') return reply.code(422).send({ detail: NO_AUDIO });
+        recording = { mimetype: part.mimetype, bytes: await part.toBuffer() };
       }
+    } catch (error) {
+      const detail = limitDetail(error);
+      if (detail) return reply.code(413).send({ detail });
       throw error;
     }
+    if (!recording) return reply.code(422).send({ detail: NO_AUDIO });
+
+    const { bytes } = recording;
+    const looksRight = CONTAINERS[baseType(recording.mimetype)];
     if (!looksRight) return reply.code(415).send({ detail: UNSUPPORTED_TYPE });
     if (bytes.length === 0) return reply.code(422).send({ detail: EMPTY_AUDIO });
     if (!looksRight(bytes)) return reply.code(422).send({ detail: NOT_AUDIO });
