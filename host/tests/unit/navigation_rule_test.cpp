@@ -45,4 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Ignored, NavigationRule,
                                          Case{"quorvel://other/index.html", false, kIgnore},
                                          Case{"javascript:alert(1)", true, kIgnore}));
 
+TEST(TopDocument, IsNeverABlobOrDataPage) {
+  for (const char* uri : {"blob:quorvel://localhost/6f1c", "BLOB:quorvel://localhost/6f1c",
+                          "data:text/html,<p>hi", "Data:application/pdf;base64,AA=="}) {
+    EXPECT_FALSE(quorvel::allows_top_document(uri)) << uri;
+  }
+  for (const char* uri : {"quorvel://localhost/index.html", "about:blank", "about:srcdoc"}) {
+    EXPECT_TRUE(quorvel::allows_top_document(uri)) << uri;
+  }
+}
+
 }  // namespace
