@@ -118,10 +118,10 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
 
   const GObjectPtr<WebKitSettings> settings = make_settings(environment.developer_extras);
   const GObjectPtr<WebKitWebsitePolicies> policies = make_website_policies(spec.autoplay_sound);
-  m_view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context, "user-content-manager",
-      m_content_manager.get(), "settings", settings.get(), "website-policies", policies.get(),
-      nullptr));
+  m_view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context,
+                                   "user-content-manager", m_content_manager.get(), "settings",
+                                   settings.get(), "website-policies", policies.get(), nullptr));
   const bool transparent = see_through(GTK_WINDOW(m_window), spec);
   webkit_web_view_set_background_color(m_view, transparent ? &kTransparent : &kBackground);
   // A window the user cannot resize keeps exactly its inner size.

@@ -163,9 +163,8 @@ Result<void> Application::start_up() {
       .responder =
           AssetResponder(m_config.assets, ContentPolicy::for_interface(m_config.service_origin)),
       .notification_permission = notification_permission,
-      .on_download = [saver = &m_services->file_saver](WebKitDownload* download) {
-        saver->take(download);
-      },
+      .on_download =
+          [saver = &m_services->file_saver](WebKitDownload* download) { saver->take(download); },
   });
   if (!context) return context.error();
   m_web_context = std::move(context).value();
@@ -282,8 +281,8 @@ void Application::file_saved(const SavedFile& file) {
 
 void Application::file_not_saved(const std::string& name) {
   if (m_services->notification_permission.load() != NotificationPermission::kGranted) return;
-  const auto shown = m_services->notifier.show("Arquivo não salvo",
-                                               "Não foi possível salvar " + name + " em Downloads.");
+  const auto shown = m_services->notifier.show(
+      "Arquivo não salvo", "Não foi possível salvar " + name + " em Downloads.");
   if (!shown) g_message("The failed-save notification was not shown");
 }
 

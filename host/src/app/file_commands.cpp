@@ -45,9 +45,10 @@ void save_file(FileSaver& saver, const CommandCall& call) {
     call.reply.fail(kInvalidFileName);
     return;
   }
-  Result<void> announced = saver.announce(
-      url->get<std::string>(),
-      SaveRequest{.name = std::move(*base), .private_file = *private_file, .open_after = *open_after});
+  Result<void> announced =
+      saver.announce(url->get<std::string>(), SaveRequest{.name = std::move(*base),
+                                                          .private_file = *private_file,
+                                                          .open_after = *open_after});
   if (!announced) {
     call.reply.fail(BridgeErrorCode::kFailed, announced.error().message);
     return;

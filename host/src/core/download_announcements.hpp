@@ -13,7 +13,7 @@ namespace quorvel {
 
 // How the page wants one file saved.
 struct SaveRequest {
-  std::string name;  // already a safe base name (download_base_name)
+  std::string name;           // already a safe base name (download_base_name)
   bool private_file = false;  // readable by the user only (mode 0600)
   bool open_after = false;    // opened with the desktop's default application
 };

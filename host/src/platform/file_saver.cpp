@@ -42,9 +42,9 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* /*suggested*/, g
   guard_callback("download destination", [&] {
     auto* transfer = static_cast<Transfer*>(data);
     // The name the page announced, never the one the engine suggests.
-    const Result<std::string> path = reserve_download_file(
-        transfer->folder, transfer->request.name,
-        transfer->request.private_file ? kPrivateMode : kSharedMode);
+    const Result<std::string> path =
+        reserve_download_file(transfer->folder, transfer->request.name,
+                              transfer->request.private_file ? kPrivateMode : kSharedMode);
     if (!path) {
       g_warning("Could not save a file: %s", path.error().message.c_str());
       transfer->failed = true;
@@ -118,7 +118,8 @@ Result<std::string> reserve_download_file(const std::string& folder, const std::
     return false;  // stops the search; reported below
   };
   const std::optional<std::string> free_name = free_download_name(name, taken);
-  if (failure != 0) return Error{"Could not create a file in " + folder + ": " + g_strerror(failure)};
+  if (failure != 0)
+    return Error{"Could not create a file in " + folder + ": " + g_strerror(failure)};
   if (!free_name || made.empty()) return Error{"No free name for " + name + " in " + folder};
   return made;
 }
@@ -133,7 +134,8 @@ Result<void> FileSaver::announce(std::string url, SaveRequest request) {
 void FileSaver::take(WebKitDownload* download) {
   const std::string uri = uri_of(download);
   WebKitWebView* view = webkit_download_get_web_view(download);
-  const std::string label = view != nullptr && m_hooks->window_label ? m_hooks->window_label(view) : "";
+  const std::string label =
+      view != nullptr && m_hooks->window_label ? m_hooks->window_label(view) : "";
   const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
   std::optional<SaveRequest> request;
   if (page != nullptr && is_app_page_uri(page)) {
@@ -144,14 +146,12 @@ void FileSaver::take(WebKitDownload* download) {
     webkit_download_cancel(download);
     return;
   }
-  auto* transfer = new Transfer{.hooks = m_hooks,
-                                .request = std::move(*request),
-                                .folder = downloads_folder(),
-                                .path = {}};
+  auto* transfer = new Transfer{
+      .hooks = m_hooks, .request = std::move(*request), .folder = downloads_folder(), .path = {}};
   // The transfer lives as long as the download's handlers.
-  g_signal_connect_data(download, "decide-destination", G_CALLBACK(on_decide_destination),
-                        transfer, +[](gpointer data, GClosure*) { delete static_cast<Transfer*>(data); },
-                        G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      download, "decide-destination", G_CALLBACK(on_decide_destination), transfer,
+      +[](gpointer data, GClosure*) { delete static_cast<Transfer*>(data); }, G_CONNECT_DEFAULT);
   g_signal_connect(download, "failed", G_CALLBACK(on_failed), transfer);
   g_signal_connect(download, "finished", G_CALLBACK(on_finished), transfer);
 }

@@ -8,8 +8,8 @@
 namespace quorvel {
 
 // Keeps a view on the app's own pages: navigations follow the navigation
-// rule, the top document is never a blob: or data: page, clicked external links go to the system browser, and the view never
-// opens another view.
+// rule, the top document is never a blob: or data: page, clicked external links go to the system
+// browser, and the view never opens another view.
 class NavigationPolicy {
  public:
   NavigationPolicy(WebKitWebView* view, LinkOpener& opener);

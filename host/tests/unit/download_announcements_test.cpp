@@ -46,10 +46,10 @@ TEST(DownloadAnnouncements, RefusesWhatWasNotAnnouncedForThisWindow) {
 }
 
 TEST(DownloadAnnouncements, AcceptsOnlyObjectUrlsOfTheApp) {
-  for (const char* url : {"https://example.org/a.pdf", "blob:https://example.org/1",
-                          "blob:quorvel://localhost.evil/1", "blob:quorvel://localhost/",
-                          "quorvel://localhost/a.pdf", "data:application/pdf;base64,AA==",
-                          "BLOB:quorvel://localhost/1"}) {
+  for (const char* url :
+       {"https://example.org/a.pdf", "blob:https://example.org/1",
+        "blob:quorvel://localhost.evil/1", "blob:quorvel://localhost/", "quorvel://localhost/a.pdf",
+        "data:application/pdf;base64,AA==", "BLOB:quorvel://localhost/1"}) {
     DownloadAnnouncements announcements;
     EXPECT_FALSE(announcements.announce(url, request("a.pdf"), kStart).ok()) << url;
   }

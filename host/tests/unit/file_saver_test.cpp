@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 class ReserveDownloadFile : public testing::Test {
  protected:
   void SetUp() override {
-    m_folder = fs::temp_directory_path() /
-               ("quorvel-downloads-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        fs::temp_directory_path() / ("quorvel-downloads-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_folder);
   }
   void TearDown() override { fs::remove_all(m_folder); }
