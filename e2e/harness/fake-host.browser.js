@@ -168,8 +168,9 @@ function installQuorvelFakeHost(config) {
       if (!args.url.startsWith('blob:' + window.location.origin + '/')) {
         fail('invalid_arguments', 'Not an object URL of the app');
       }
-      const base = args.name
-        .replace(/[\u0000-\u001f\u007f]/g, '')
+      const base = [...args.name]
+        .filter((c) => c.charCodeAt(0) >= 0x20 && c.charCodeAt(0) !== 0x7f)
+        .join('')
         .split(/[\\/]/)
         .pop()
         .replace(/^[.\s]+/, '')
