@@ -15,7 +15,9 @@
 //                                 (code: one of the host's error codes, "failed" when absent)
 // }
 // Failures carry the host's stable error code beside the text, as the relay sends them.
-// Page-side handle: window.__fakeHost = { calls, grants(), vault(), setAnswer(command, answer), emit(name, payload) };
+// Page-side handle: window.__fakeHost = { calls, grants(), vault(), saved(), setAnswer(command, answer), emit(name, payload) };
+// saved() lists each file save_file accepted: { name, private, openAfter, size, type, text } (size, type and
+// text once the blob was read; text only for files up to 64 KiB).
 // grants() maps each command the fake knows to the windows allowed to call it.
 
 // eslint-disable-next-line @typescript-eslint/no-unused-vars -- called by the script fake-host.ts builds around this source
@@ -36,6 +38,7 @@ function installQuorvelFakeHost(config) {
     'notification_permission',
     'request_notification_permission',
     'show_notification',
+    'save_file',
   ];
   const GRANTS = {
     main: new Set([...MAIN_ONLY, 'app_info', 'window_state']),
@@ -75,6 +78,8 @@ function installQuorvelFakeHost(config) {
     nextUpdate: 1,
   };
   const calls = [];
+  const saved = [];
+  const SAVED_TEXT_LIMIT = 65536;
 
   function fail(code, message) {
     throw Object.assign(new Error(message), { code });
@@ -157,6 +162,35 @@ function installQuorvelFakeHost(config) {
       if (state.notificationPermission !== 'granted') fail('denied', 'Notifications are not permitted');
       return null;
     },
+    // The host's rules: an object URL of this page's origin and a name that keeps a base name.
+    save_file: (args) => {
+      if (typeof args.url !== 'string' || typeof args.name !== 'string') fail('invalid_arguments', 'Invalid arguments');
+      if (!args.url.startsWith('blob:' + window.location.origin + '/')) {
+        fail('invalid_arguments', 'Not an object URL of the app');
+      }
+      const base = [...args.name]
+        .filter((c) => c.charCodeAt(0) >= 0x20 && c.charCodeAt(0) !== 0x7f)
+        .join('')
+        .split(/[\\/]/)
+        .pop()
+        .replace(/^[.\s]+/, '')
+        .trim();
+      if (!base) fail('invalid_arguments', 'Invalid file name');
+      const entry = { name: base, private: args.private === true, openAfter: args.openAfter === true };
+      saved.push(entry);
+      // The page releases the URL later; read what it holds while it is valid.
+      fetch(args.url)
+        .then((response) => response.blob())
+        .then(async (blob) => {
+          entry.size = blob.size;
+          entry.type = blob.type;
+          if (blob.size <= SAVED_TEXT_LIMIT) entry.text = await blob.text();
+        })
+        .catch(() => {
+          entry.size = -1;
+        });
+      return null;
+    },
     app_info: () => ({ name: 'Quorvel', version: '1.0.11' }),
     window_state: () => ({
       focused: document.hasFocus(),
@@ -219,6 +253,7 @@ function installQuorvelFakeHost(config) {
       );
     },
     vault: () => state.sessionText,
+    saved: () => saved.map((entry) => Object.assign({}, entry)),
     setAnswer(command, fixed) {
       if (fixed === null) Reflect.deleteProperty(state.answers, command);
       else state.answers[command] = fixed;

@@ -24,6 +24,17 @@ export interface HostCall {
   args: Record<string, unknown>;
 }
 
+/** A file the page saved through save_file; size, type and text once the fake read the blob. */
+export interface SavedFile {
+  name: string;
+  private: boolean;
+  openAfter: boolean;
+  size?: number;
+  type?: string;
+  /** For files up to 64 KiB. */
+  text?: string;
+}
+
 export const DEMO_SESSION: FakeSession = {
   token: 'e2e-token',
   user: { user_id: 'u-e2e-1', email: 'ana.souza@example.com', name: 'Ana Souza' },
@@ -59,6 +70,11 @@ export class FakeHostHandle {
   /** The session text the fake vault holds now, or null. */
   async vault(): Promise<string | null> {
     return (await this.page.evaluate('window.__fakeHost.vault()')) as string | null;
+  }
+
+  /** The files the page saved, in order. */
+  async saved(): Promise<SavedFile[]> {
+    return (await this.page.evaluate('window.__fakeHost.saved()')) as SavedFile[];
   }
 
   async setAnswer(command: string, answer: FixedAnswer | null): Promise<void> {

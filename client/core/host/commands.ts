@@ -26,6 +26,17 @@ export interface UpdateOffer {
   body: string;
 }
 
+/**
+ * A file the page is about to download from an object URL it made: the host saves
+ * that download (and only an announced one) into the user's Downloads folder.
+ */
+export interface SaveFileArgs {
+  url: string;
+  name: string;
+  private: boolean;
+  openAfter: boolean;
+}
+
 type NoArgs = Record<string, never>;
 
 export interface HostCommands {
@@ -44,6 +55,7 @@ export interface HostCommands {
   notification_permission: { args: NoArgs; result: NotificationPermission };
   request_notification_permission: { args: NoArgs; result: 'granted' | 'denied' };
   show_notification: { args: { title: string; body: string }; result: null };
+  save_file: { args: SaveFileArgs; result: null };
   app_info: { args: NoArgs; result: AppInfo };
   window_state: { args: NoArgs; result: WindowState };
 }
@@ -104,6 +116,7 @@ export const commandTable: { readonly [C in HostCommand]: CommandSpec<C> } = {
   notification_permission: { windows: MAIN, isResult: isOneOf('granted', 'denied', 'default') },
   request_notification_permission: { windows: MAIN, isResult: isOneOf('granted', 'denied') },
   show_notification: { windows: MAIN, isResult: isNull },
+  save_file: { windows: MAIN, isResult: isNull },
   app_info: {
     windows: BOTH,
     isResult: (value): value is AppInfo =>

@@ -9,6 +9,7 @@ export type {
 } from './commands';
 export { HostError, hostErrorCode, type HostErrorCode } from './host-error';
 export { openInSystemBrowser } from './external';
+export { saveFile, type SaveFileOptions } from './save-file';
 export { cancelFocusAlert, scheduleFocusAlert } from './focus-alert';
 export {
   cardDisplayName,

@@ -1,7 +1,8 @@
 // @vitest-environment node
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../api/api-error';
-import { createAppStorage, createMemoryStorage } from '../storage';
+import { createAppStorage, createMemoryStorage, resetStorageNotice } from '../storage';
+import { createQuotaStorage } from '../storage/testing/quota-storage';
 import { ACCOUNT_CHANGED, CACHE_VALID_MS, createAccountCache } from './account-cache';
 
 const T0 = 1_700_000_000_000;
@@ -117,5 +118,118 @@ describe('cached load', () => {
       throw error;
     });
     await expect(pending).rejects.toBe(error);
+  });
+});
+
+describe('account cache within the storage quota', () => {
+  afterEach(() => resetStorageNotice());
+
+  /** A cache over a storage of `limit` characters, with a clock and a notice spy. */
+  function quotaSetup(limit: number) {
+    const raw = createQuotaStorage(limit);
+    const storage = createAppStorage(() => raw);
+    const clock = { now: T0 };
+    const notice = vi.fn();
+    const cache = createAccountCache({ storage, userId: () => 'u-ana', now: () => clock.now, notice });
+    return { raw, storage, clock, notice, cache };
+  }
+  const payload = (size: number) => ({ text: 'x'.repeat(size) });
+  const stored = (storage: ReturnType<typeof quotaSetup>['storage']) =>
+    storage
+      .keys()
+      .map((key) => key.replace('sistema_cache_v1:u-ana:', ''))
+      .sort();
+
+  it('removes expired and unreadable entries when it writes', () => {
+    const { storage, clock, cache } = quotaSetup(10_000);
+    cache.write('old', payload(10));
+    storage.set('sistema_cache_v1:u-bia:broken', '{"at":');
+    storage.set('unrelated', 'kept');
+    clock.now = T0 + CACHE_VALID_MS + 1;
+    cache.write('fresh', payload(10));
+    expect(storage.keys().sort()).toEqual(['sistema_cache_v1:u-ana:fresh', 'unrelated']);
+  });
+
+  it.each<{ case: string; writes: [string, number][]; left: string[]; noticed: boolean }>([
+    {
+      case: 'room enough',
+      writes: [
+        ['a', 100],
+        ['b', 100],
+      ],
+      left: ['a', 'b'],
+      noticed: false,
+    },
+    {
+      case: 'full: the oldest entry gives way',
+      writes: [
+        ['a', 300],
+        ['b', 300],
+        ['c', 300],
+      ],
+      left: ['b', 'c'],
+      noticed: false,
+    },
+    {
+      // The free space is unknown: oldest entries go until the new one's size is freed.
+      case: 'full: oldest entries until its size is freed',
+      writes: [
+        ['a', 150],
+        ['b', 150],
+        ['c', 150],
+        ['d', 300],
+      ],
+      left: ['c', 'd'],
+      noticed: false,
+    },
+    {
+      case: 'rewriting a key keeps the others',
+      writes: [
+        ['a', 300],
+        ['b', 300],
+        ['a', 320],
+      ],
+      left: ['a', 'b'],
+      noticed: false,
+    },
+    {
+      case: 'larger than the quota',
+      writes: [
+        ['a', 100],
+        ['huge', 2000],
+      ],
+      left: [],
+      noticed: true,
+    },
+  ])('$case', ({ writes, left, noticed }) => {
+    const { raw, storage, clock, notice, cache } = quotaSetup(1000);
+    for (const [key, size] of writes) {
+      cache.write(key, payload(size));
+      clock.now += 1000;
+    }
+    expect(stored(storage)).toEqual(left);
+    expect(raw.used()).toBeLessThanOrEqual(1000);
+    expect(notice).toHaveBeenCalledTimes(noticed ? 1 : 0);
+  });
+
+  it('keeps an answer the storage cannot hold in memory and says so once', () => {
+    const { storage, notice, cache } = quotaSetup(200);
+    storage.set('someone-else', 'y'.repeat(150)); // not the cache's to evict
+    for (let i = 1; i <= 5; i++) cache.write('board', payload(100 + i));
+    expect(cache.read('board')).toEqual({ at: T0, data: payload(105) });
+    expect(storage.get('sistema_cache_v1:u-ana:board')).toBeNull();
+    expect(notice).toHaveBeenCalledTimes(1);
+    expect(notice).toHaveBeenCalledWith({ feature: 'account-cache' });
+  });
+
+  it('serves the in-memory answer when the service is unreachable', async () => {
+    const { storage, cache } = quotaSetup(200);
+    storage.set('someone-else', 'y'.repeat(150));
+    await cache.load('board', () => Promise.resolve(payload(120)));
+    await expect(cache.load('board', () => Promise.reject(new ApiError('offline', 0)))).resolves.toEqual({
+      data: payload(120),
+      stale: true,
+      at: T0,
+    });
   });
 });

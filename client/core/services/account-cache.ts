@@ -1,8 +1,11 @@
 // The last good answer of each page's main read, per signed-in account, served
-// marked stale when the service cannot be reached.
+// marked stale when the service cannot be reached. It keeps to its share of the
+// storage quota: expired entries go, and when the storage is full the oldest
+// entries make room; an answer that still does not fit is kept in memory for
+// the session.
 import { ApiError, statusOf } from '../api/api-error';
 import { storageUserId } from '../session/session-service';
-import { appStorage, type AppStorage } from '../storage';
+import { appStorage, storeWithEviction, type AppStorage, type StoreOptions } from '../storage';
 
 export const CACHE_PREFIX = 'sistema_cache_v1:';
 export const CACHE_VALID_MS = 86_400_000;
@@ -33,6 +36,8 @@ export interface AccountCacheOptions {
   /** The user id that keys per-user storage; none when nobody is signed in. */
   userId?: () => string | null;
   now?: () => number;
+  /** Where a write that still fails after eviction is told (the storage notice by default). */
+  notice?: StoreOptions['notice'];
 }
 
 /** Failures that must reach the page as they are: the session ended, access is denied, or the account changed. */
@@ -42,16 +47,43 @@ export function createAccountCache({
   storage = appStorage,
   userId = storageUserId,
   now = () => Date.now(),
+  notice,
 }: AccountCacheOptions = {}): AccountCache {
   const entryKey = (key: string) => `${CACHE_PREFIX}${userId() ?? 'anonymous'}:${key}`;
+  // Entries the storage would not hold, for this session only.
+  const inMemory = new Map<string, string>();
+
+  /** Every stored cache entry (all accounts) with its write time; NaN when unreadable. */
+  const storedEntries = (): { key: string; at: number }[] =>
+    storage
+      .keys()
+      .filter((key) => key.startsWith(CACHE_PREFIX))
+      .map((key) => ({ key, at: writeTimeOf(storage.get(key)) }));
+
+  const removeExpired = () => {
+    for (const { key, at } of storedEntries()) {
+      if (!(now() - at <= CACHE_VALID_MS)) storage.remove(key);
+    }
+  };
+
+  /** The cache's entries, oldest first: what gives way when the storage is full. */
+  const oldestFirst = () =>
+    storedEntries()
+      .sort((a, b) => a.at - b.at)
+      .map((entry) => entry.key);
 
   const writeAt = <T>(fullKey: string, data: T) => {
-    // A full or blocked storage only costs the fallback.
-    storage.set(fullKey, JSON.stringify({ at: now(), data }));
+    const text = JSON.stringify({ at: now(), data });
+    removeExpired();
+    if (storeWithEviction(fullKey, text, { feature: 'account-cache', storage, evictable: oldestFirst, notice })) {
+      inMemory.delete(fullKey);
+    } else {
+      inMemory.set(fullKey, text);
+    }
   };
 
   const readAt = <T>(fullKey: string): CacheEntry<T> | null => {
-    const text = storage.get(fullKey);
+    const text = inMemory.get(fullKey) ?? storage.get(fullKey);
     if (text === null) return null;
     try {
       const value: unknown = JSON.parse(text);
@@ -86,6 +118,18 @@ export function createAccountCache({
       return { data, stale: false, at: now() };
     },
   };
+}
+
+/** The write time of a stored entry's text; NaN when it has none. */
+function writeTimeOf(text: string | null): number {
+  if (text === null) return Number.NaN;
+  try {
+    const value: unknown = JSON.parse(text);
+    const at = typeof value === 'object' && value !== null ? (value as { at?: unknown }).at : undefined;
+    return typeof at === 'number' && Number.isFinite(at) ? at : Number.NaN;
+  } catch {
+    return Number.NaN;
+  }
 }
 
 export const accountCache: AccountCache = createAccountCache();

@@ -35,6 +35,13 @@ GObjectPtr<WebKitSettings> make_settings(bool developer_extras) {
   return settings;
 }
 
+// The engine's default lets only muted media start without a gesture.
+GObjectPtr<WebKitWebsitePolicies> make_website_policies(bool autoplay_sound) {
+  return GObjectPtr<WebKitWebsitePolicies>::adopt(webkit_website_policies_new_with_policies(
+      "autoplay", autoplay_sound ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
+      nullptr));
+}
+
 void paint_background(GtkWidget* window) {
   auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
   gtk_css_provider_load_from_data(provider.get(), kWindowCss, -1, nullptr);
@@ -110,9 +117,11 @@ AppWindow::AppWindow(GtkApplication* application, const WindowSpec& spec,
   if (!spec.start_script.empty()) add_start_script(m_content_manager.get(), spec.start_script);
 
   const GObjectPtr<WebKitSettings> settings = make_settings(environment.developer_extras);
-  m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context,
-                                        "user-content-manager", m_content_manager.get(), "settings",
-                                        settings.get(), nullptr));
+  const GObjectPtr<WebKitWebsitePolicies> policies = make_website_policies(spec.autoplay_sound);
+  m_view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context,
+                                   "user-content-manager", m_content_manager.get(), "settings",
+                                   settings.get(), "website-policies", policies.get(), nullptr));
   const bool transparent = see_through(GTK_WINDOW(m_window), spec);
   webkit_web_view_set_background_color(m_view, transparent ? &kTransparent : &kBackground);
   // A window the user cannot resize keeps exactly its inner size.

@@ -128,6 +128,11 @@ Result<void> Application::start_up() {
       .notifier = {"Quorvel", m_config.app_id},
       .notification_permission = NotificationPermissionStore(permission_file.get()),
       .notification_prompt = {},
+      .file_saver = FileSaver({
+          .window_label = [this](WebKitWebView* view) { return window_label_of(view); },
+          .saved = [this](const SavedFile& file) { file_saved(file); },
+          .failed = [this](const std::string& name) { file_not_saved(name); },
+      }),
       .updater = Updater(m_config.updater),
   });
 
@@ -146,6 +151,7 @@ Result<void> Application::start_up() {
   register_shell_commands(*m_dispatcher, environment);
   register_focus_commands(*m_dispatcher, environment);
   register_update_commands(*m_dispatcher, environment);
+  register_file_commands(*m_dispatcher, environment);
   for (auto& [name, handler] : m_config.extra_commands) m_dispatcher->add(name, handler);
 
   // The web context every window shares, serving the asset table.
@@ -157,6 +163,8 @@ Result<void> Application::start_up() {
       .responder =
           AssetResponder(m_config.assets, ContentPolicy::for_interface(m_config.service_origin)),
       .notification_permission = notification_permission,
+      .on_download =
+          [saver = &m_services->file_saver](WebKitDownload* download) { saver->take(download); },
   });
   if (!context) return context.error();
   m_web_context = std::move(context).value();
@@ -244,6 +252,38 @@ void Application::request_restart() {
   // Deferred, so the reply to the calling page is sent first.
   dispatch_to_main(
       [application = m_application] { g_application_quit(G_APPLICATION(application.get())); });
+}
+
+std::string Application::window_label_of(WebKitWebView* view) const {
+  if (!m_windows || view == nullptr) return {};
+  for (const std::string_view label : {kMainLabel, kFocusLabel}) {
+    const AppWindow* window = m_windows->find(label);
+    if (window != nullptr && window->view() == view) return std::string(label);
+  }
+  return {};
+}
+
+// Told on the desktop when notifications are permitted; a file the page
+// asked to open goes to the desktop's default application for its type.
+void Application::file_saved(const SavedFile& file) {
+  g_debug("Saved %s", file.path.c_str());
+  if (m_services->notification_permission.load() == NotificationPermission::kGranted) {
+    const auto shown =
+        m_services->notifier.show("Arquivo salvo", file.name + " está em " + file.folder + ".");
+    if (!shown) g_message("The saved-file notification was not shown");
+  }
+  if (!file.open_after) return;
+  const GCharPtr uri(g_filename_to_uri(file.path.c_str(), nullptr, nullptr));
+  if (Result<void> opened = m_services->link_opener->open(uri.get()); !opened) {
+    g_warning("Could not open the saved file: %s", opened.error().message.c_str());
+  }
+}
+
+void Application::file_not_saved(const std::string& name) {
+  if (m_services->notification_permission.load() != NotificationPermission::kGranted) return;
+  const auto shown = m_services->notifier.show(
+      "Arquivo não salvo", "Não foi possível salvar " + name + " em Downloads.");
+  if (!shown) g_message("The failed-save notification was not shown");
 }
 
 Result<AppWindow*> Application::open_window(const WindowSpec& spec) {

@@ -54,6 +54,10 @@ class Application {
   Result<AppWindow*> open_main_window();
   void shut_down();
   void fail_start(const std::string& message);
+  // The label of the window showing `view`; empty when none does.
+  std::string window_label_of(WebKitWebView* view) const;
+  void file_saved(const SavedFile& file);
+  void file_not_saved(const std::string& name);
 
   AppConfig m_config;
   GObjectPtr<GtkApplication> m_application;

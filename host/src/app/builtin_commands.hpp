@@ -35,6 +35,9 @@ void register_session_commands(CommandDispatcher& dispatcher, const SessionStore
 // open_external and the notification commands.
 void register_shell_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
 
+// save_file: announces a download the main window's page starts next.
+void register_file_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
+
 // check_update, install_update, release_update: the updater.
 void register_update_commands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
 

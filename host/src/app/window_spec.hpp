@@ -41,6 +41,9 @@ struct WindowSpec {
   std::optional<WindowPosition> position{};
   // Runs in the top frame before the page's own scripts; empty for none.
   std::string start_script{};
+  // Media with sound may start without a click (narration moves on to its
+  // next part by itself); otherwise only muted media starts on its own.
+  bool autoplay_sound = false;
 };
 
 inline WindowSpec main_window_spec() {
@@ -49,7 +52,8 @@ inline WindowSpec main_window_spec() {
           .width = 1280,
           .height = 860,
           .min_width = 360,
-          .min_height = 600};
+          .min_height = 600,
+          .autoplay_sound = true};
 }
 
 inline constexpr int kFocusWindowWidth = 460;

@@ -23,4 +23,11 @@ enum class NavigationKind {
 NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture,
                                     NavigationKind kind = NavigationKind::kInView);
 
+// Whether the view's top document may be `uri`, asked once its response
+// arrives (the only point where the engine says which frame loads). A
+// `blob:` or `data:` document never replaces the app's page: files for the
+// user are saved through the host, and such a page would show without the
+// app's content policy. Frames may still load blob: documents.
+bool allows_top_document(std::string_view uri);
+
 }  // namespace quorvel

@@ -21,6 +21,7 @@ PermissionTable PermissionTable::desktop_default() {
       {"notification_permission", {main}},
       {"request_notification_permission", {main}},
       {"show_notification", {main}},
+      {"save_file", {main}},
       {"focus_widget_action", {focus}},
       {"start_window_drag", {focus}},
       {"app_info", {main, focus}},

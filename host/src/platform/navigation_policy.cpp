@@ -39,9 +39,12 @@ bool NavigationPolicy::open_if_external(WebKitNavigationAction* action, Navigati
 
 gboolean NavigationPolicy::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    return decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+  }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    return FALSE;  // responses: the engine's default
+    return FALSE;
   }
   const bool decided = guard_callback("navigation policy", false, [&] {
     auto* policy = static_cast<NavigationPolicy*>(self);
@@ -61,6 +64,18 @@ gboolean NavigationPolicy::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
     return true;
   });
   if (!decided) webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean NavigationPolicy::decide_response(WebKitResponsePolicyDecision* decision) {
+  // Only the top document is checked here; every other response takes the
+  // engine's default.
+  if (webkit_response_policy_decision_is_main_frame_main_resource(decision) == FALSE) return FALSE;
+  WebKitURIRequest* request = webkit_response_policy_decision_get_request(decision);
+  const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+  if (uri != nullptr && allows_top_document(uri)) return FALSE;
+  g_message("A blob: or data: page in place of the app's page was refused");
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   return TRUE;
 }
 

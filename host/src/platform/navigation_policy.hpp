@@ -9,8 +9,8 @@
 namespace quorvel {
 
 // Keeps a view on the app's own pages: navigations follow the navigation
-// rule, clicked external links go to the system browser, and the view never
-// opens another view.
+// rule, the top document is never a blob: or data: page, clicked external links go to the system
+// browser, and the view never opens another view.
 class NavigationPolicy {
  public:
   NavigationPolicy(WebKitWebView* view, LinkOpener& opener);
@@ -22,6 +22,8 @@ class NavigationPolicy {
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  // Refuses a blob: or data: document in the top frame; TRUE when decided.
+  static gboolean decide_response(WebKitResponsePolicyDecision* decision);
   // Returns true when the action went to the browser.
   bool open_if_external(WebKitNavigationAction* action, NavigationKind kind);
 

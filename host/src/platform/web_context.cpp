@@ -38,10 +38,11 @@ Result<std::unique_ptr<WebContext>> WebContext::create(WebContextOptions options
   webkit_web_context_set_cache_model(self->m_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(self->m_context.get(), std::move(options.responder));
 
-  // The interface asks for no downloads: a page's link or a response sent
-  // as an attachment must not save files on its own.
+  // A page's link or a response sent as an attachment must not save files
+  // on its own: the file saver takes only the downloads it was told of.
+  self->m_on_download = std::move(options.on_download);
   self->m_download_signal = connect_signal(self->m_context.get(), "download-started",
-                                           G_CALLBACK(on_download_started), nullptr);
+                                           G_CALLBACK(on_download_started), self.get());
 
   self->m_notification_permission = std::move(options.notification_permission);
   self->m_permissions_signal =
@@ -51,7 +52,14 @@ Result<std::unique_ptr<WebContext>> WebContext::create(WebContextOptions options
 }
 
 void WebContext::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
-                                     gpointer /*data*/) {
+                                     gpointer data) {
+  const bool decided = guard_callback("download started", false, [&] {
+    auto* self = static_cast<WebContext*>(data);
+    if (!self->m_on_download) return false;
+    self->m_on_download(download);
+    return true;
+  });
+  if (decided) return;
   g_message("A download the interface did not ask for was refused");
   webkit_download_cancel(download);
 }

@@ -21,6 +21,9 @@ struct WebContextOptions {
   // Read when a web process starts, so Notification.permission matches what
   // the user decided in an earlier run.
   std::function<NotificationPermission()> notification_permission;
+  // Decides every download the engine starts (it must take or cancel it);
+  // without one, every download is cancelled.
+  std::function<void(WebKitDownload*)> on_download;
 };
 
 // The one web context of the process: every window's view uses it, so all
@@ -43,6 +46,7 @@ class WebContext {
   GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
   GObjectPtr<WebKitWebContext> m_context;
   std::function<NotificationPermission()> m_notification_permission;
+  std::function<void(WebKitDownload*)> m_on_download;
   SignalConnection m_permissions_signal;
   SignalConnection m_download_signal;
 };

@@ -65,4 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"https://user:pw@example.org/", true, kIgnore, kNewWindow},
                     Case{"quorvel://localhost/index.html", true, kAllow, kNewWindow}));
 
+TEST(TopDocument, IsNeverABlobOrDataPage) {
+  for (const char* uri : {"blob:quorvel://localhost/6f1c", "BLOB:quorvel://localhost/6f1c",
+                          "data:text/html,<p>hi", "Data:application/pdf;base64,AA=="}) {
+    EXPECT_FALSE(quorvel::allows_top_document(uri)) << uri;
+  }
+  for (const char* uri : {"quorvel://localhost/index.html", "about:blank", "about:srcdoc"}) {
+    EXPECT_TRUE(quorvel::allows_top_document(uri)) << uri;
+  }
+}
+
 }  // namespace

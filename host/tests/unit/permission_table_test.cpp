@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"restart_app", "focus", false}, Case{"open_external", "focus", false},
                     Case{"show_notification", "main", true},
                     Case{"show_notification", "focus", false},
-                    Case{"request_notification_permission", "focus", false}));
+                    Case{"request_notification_permission", "focus", false},
+                    Case{"save_file", "main", true}, Case{"save_file", "focus", false}));
 
 INSTANTIATE_TEST_SUITE_P(FocusOnly, DesktopPermissions,
                          testing::Values(Case{"focus_widget_action", "focus", true},

@@ -9,6 +9,7 @@ import {
   type HostCommand,
   type HostEvent,
   type HostEvents,
+  type SaveFileArgs,
   type UpdateOffer,
   type WindowLabel,
 } from '../commands';
@@ -25,6 +26,8 @@ export interface FakeHostCall {
 
 export interface FakeHost {
   readonly calls: FakeHostCall[];
+  /** What save_file was asked to save, unless the test gave save_file a handler of its own. */
+  readonly saved: SaveFileArgs[];
   /** The commands this fake knows and the windows it lets call each. */
   readonly grants: Readonly<Record<string, readonly WindowLabel[]>>;
   /**
@@ -65,13 +68,21 @@ export function installFakeHost(handlers: FakeHandlers = {}, win: Window = windo
     (args: unknown) => unknown
   >;
   const calls: FakeHostCall[] = [];
+  const saved: SaveFileArgs[] = [];
+  // Commands the fake answers on its own when the test gives no handler.
+  const defaults: Record<string, (args: unknown) => unknown> = {
+    save_file: (args) => {
+      saved.push(args as SaveFileArgs);
+      return null;
+    },
+  };
 
   const onMessage = (event: MessageEvent<unknown>) => {
     const data = event.data as { quorvel?: unknown; id?: unknown; command?: unknown; args?: unknown } | null;
     if (!data || data.quorvel !== 'call' || typeof data.id !== 'number' || typeof data.command !== 'string') return;
     const { id, command, args } = data;
     calls.push({ command, args });
-    const handler = table[command];
+    const handler = table[command] ?? defaults[command];
     void (async () => {
       try {
         admit(command, labelOf(win));
@@ -91,6 +102,7 @@ export function installFakeHost(handlers: FakeHandlers = {}, win: Window = windo
 
   return {
     calls,
+    saved,
     grants,
     handle(command, handler) {
       table[command] = handler as (args: unknown) => unknown;
