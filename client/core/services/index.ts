@@ -8,6 +8,7 @@ export {
   type CacheEntry,
 } from './account-cache';
 export { DialogBox } from './dialog-box';
+export { createLatestWins, useLatestWins, type LatestWins } from './latest-wins';
 export { registerLiveRefresh, REFRESH_INTERVAL_MS, type LiveRefresh } from './live-refresh';
 export { EmptyPanel, ErrorPanel, LoadingPanel, shortTime, StaleBanner, StatusFrame } from './status-panels';
 export { useDialogService, type DialogOptions, type DialogService, type ShownDialog } from './use-dialog-service';
