@@ -8,6 +8,13 @@ export {
   type CacheEntry,
 } from './account-cache';
 export { DialogBox } from './dialog-box';
+export {
+  createIdempotencyKeys,
+  IDEMPOTENCY_PREFIX,
+  idempotencyKeys,
+  randomKey,
+  type IdempotencyKeys,
+} from './idempotency-keys';
 export { createLatestWins, useLatestWins, type LatestWins } from './latest-wins';
 export { registerLiveRefresh, REFRESH_INTERVAL_MS, type LiveRefresh } from './live-refresh';
 export { backoff, byOutcome, every, fromAnswer, type PollDelay, type PollMoment } from './poll-delays';
