@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ApiClient } from '../core/api';
+import { UnsafePathSegment, type ApiClient } from '../core/api';
 import { createBoardApi, readBulkOutcome, readSnapshot } from './board-api';
 
 /** An api client that records each request and answers `answer`. */
@@ -83,6 +83,18 @@ describe('board api', () => {
     const { api, requests } = recording();
     await call(api);
     expect(requests).toEqual([{ body: undefined, ...request }]);
+  });
+
+  it.each<[string, (api: ReturnType<typeof createBoardApi>) => Promise<unknown>]>([
+    ['a move', (api) => api.moveBoardCard('..', 'Done')],
+    ['a patch', (api) => api.updateBoardCard('.', { clear_due: true })],
+    ['an archive', (api) => api.archiveBoardCard('..')],
+    ['a label added', (api) => api.addCardLabel('', 'x')],
+    ['a label removed', (api) => api.removeCardLabel('c1', '..')],
+  ])('refuses %s on an id the URL parser would resolve, and sends nothing', async (_case, call) => {
+    const { api, requests } = recording();
+    await expect(call(api)).rejects.toThrow(UnsafePathSegment);
+    expect(requests).toEqual([]);
   });
 
   it.each<[string, unknown]>([

@@ -1,7 +1,7 @@
 // The board endpoints, one typed method each. Answers go through the
 // answer-shape helpers: a card without an id is dropped, a missing list is
 // empty, and a card without `list` takes its column's name.
-import { apiClient, isRecord, listOf, numberOr, recordOf, type ApiClient } from '../core/api';
+import { apiClient, apiPath, isRecord, listOf, numberOr, recordOf, type ApiClient } from '../core/api';
 import type {
   BoardCard,
   BoardColumn,
@@ -96,7 +96,7 @@ export function readBulkOutcome(value: unknown): BulkOutcome {
 }
 
 export function createBoardApi(api: ApiClient = apiClient): BoardApi {
-  const cardPath = (id: string) => `/board/cards/${encodeURIComponent(id)}`;
+  const cardPath = (id: string) => apiPath`/board/cards/${id}`;
   const post = (path: string, body: unknown) =>
     api.request<unknown>(path, { method: 'POST', body: JSON.stringify(body) });
 
@@ -106,7 +106,7 @@ export function createBoardApi(api: ApiClient = apiClient): BoardApi {
     getBoardStats: () => api.request<unknown>('/board/stats').then((body) => recordOf<BoardStats>(body)),
     async getEnergy() {
       const profile = recordOf<{ stamina_current?: unknown; stamina_max?: unknown }>(
-        await api.request<unknown>(`/game/profile/${encodeURIComponent(api.requireUserId())}`),
+        await api.request<unknown>(apiPath`/game/profile/${api.requireUserId()}`),
       );
       return { current: numberOr(profile?.stamina_current), max: numberOr(profile?.stamina_max) };
     },
@@ -128,7 +128,7 @@ export function createBoardApi(api: ApiClient = apiClient): BoardApi {
       return text(body?.label_id);
     },
     async removeCardLabel(id, labelId) {
-      await api.request(`${cardPath(id)}/labels/${encodeURIComponent(labelId)}`, { method: 'DELETE' });
+      await api.request(apiPath`/board/cards/${id}/labels/${labelId}`, { method: 'DELETE' });
     },
     async archiveBoardCard(id) {
       await api.request(cardPath(id), { method: 'DELETE' });

@@ -1,6 +1,6 @@
 // The board's records and every card operation. Loads may overlap (live
 // refresh, "Sincronizar", the reload after each move); every load and every
-// local change takes a number from one counter, and a load's columns are
+// local change takes a number from one order, and a load's columns are
 // shown only when no newer load has answered, no move is in flight and no
 // local change finished after the load began. A slow reload therefore never
 // puts a moved card back.
@@ -8,7 +8,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { isRecord, statusOf } from '../core/api';
 import { errorMessage } from '../core/base';
 import { liveClient, type LiveClient } from '../core/live';
-import { accountCache, useLiveRefresh, type AccountCache } from '../core/services';
+import { accountCache, useLatestWins, useLiveRefresh, type AccountCache } from '../core/services';
 import { boardApi, readSnapshot, type BoardApi } from './board-api';
 import { cardName, findCard, placeCard, reconcileColumns, removeCard, replaceCard } from './board-figures';
 import {
@@ -122,38 +122,35 @@ export function useBoard({
     setInFlight(new Set(moving.current));
   };
 
-  // One counter orders loads and local changes.
-  const counter = useRef(0);
-  const boardAnswered = useRef(0);
-  const localChangeEnded = useRef(0);
-  const sideStarted = useRef(0);
+  // One order numbers board loads ("board": the newest that answered) and
+  // local changes ("local": the last one that ended); the side loads have their own.
+  const order = useLatestWins();
+  const sideOrder = useLatestWins();
 
   const loadBoard = useCallback(async () => {
     if (!alive.current) return;
-    const load = ++counter.current;
+    const load = order.start();
     try {
       const result = await deps.current.cache.load(BOARD_CACHE_KEY, () => deps.current.api.getBoard());
-      if (!alive.current || load < boardAnswered.current) return;
-      boardAnswered.current = load;
+      if (!alive.current || !order.claim(load, 'board')) return;
       const snapshot = readSnapshot(result.data);
-      if (moving.current.size === 0 && localChangeEnded.current < load) {
+      if (moving.current.size === 0 && order.applied('local') < load) {
         commit((current) => reconcileColumns(current, snapshot.columns));
       }
       setCanFinalize(snapshot.can_finalize_sprint);
       setStaleAt(result.stale ? result.at : null);
       setError(null);
     } catch (thrown) {
-      if (!alive.current || statusOf(thrown) === SESSION_REPLACED || load < boardAnswered.current) return;
-      boardAnswered.current = load;
+      if (!alive.current || statusOf(thrown) === SESSION_REPLACED || !order.claim(load, 'board')) return;
       setError(errorMessage(thrown));
     } finally {
       if (alive.current) setLoading(false);
     }
-  }, [commit]);
+  }, [commit, order]);
 
   const loadSide = useCallback(async () => {
     if (!alive.current) return;
-    const load = ++sideStarted.current;
+    const load = sideOrder.start();
     const { api: board } = deps.current;
     const [labelAnswer, statsAnswer, energyAnswer] = await Promise.allSettled([
       board.getBoardLabels(),
@@ -161,14 +158,14 @@ export function useBoard({
       board.getEnergy(),
     ]);
     // The newest side load wins; an older one answering late changes nothing.
-    if (!alive.current || load !== sideStarted.current) return;
+    if (!alive.current || !sideOrder.isLatest(load)) return;
     if (labelAnswer.status === 'fulfilled') setLabels(labelAnswer.value);
     if (statsAnswer.status === 'fulfilled') setStats(statsAnswer.value);
     if (energyAnswer.status === 'fulfilled') {
       setEnergy(energyAnswer.value.current);
       setEnergyMax(energyAnswer.value.max);
     }
-  }, []);
+  }, [sideOrder]);
 
   const sync = useCallback(async () => {
     setSyncing(true);
@@ -198,7 +195,8 @@ export function useBoard({
       if (!place || place.column === to || moving.current.has(id)) return;
       if (!shown.current.some((column) => column.name === to)) return;
       setMoving(id, true);
-      ++counter.current;
+      // The move takes a number as it starts, as every local change does.
+      order.start();
       commit((current) => placeCard(current, { ...place.card, list: to, due_complete: to === DONE }, to, 0));
       try {
         const answer = await deps.current.api.moveBoardCard(id, to, source);
@@ -208,12 +206,12 @@ export function useBoard({
         commit((current) => placeCard(current, place.card, place.column, place.index));
         deps.current.notices.alert(`Falha ao mover tarefa: ${errorMessage(thrown)}`);
       } finally {
-        localChangeEnded.current = ++counter.current;
+        order.note('local');
         if (alive.current) setMoving(id, false);
         void loadBoard();
       }
     },
-    [commit, loadBoard],
+    [commit, loadBoard, order],
   );
 
   const createCard = useCallback(
@@ -225,7 +223,7 @@ export function useBoard({
         if (created.stamina_current !== null) setEnergy(created.stamina_current);
         const { card } = created;
         if (card) {
-          localChangeEnded.current = ++counter.current;
+          order.note('local');
           commit((current) => placeCard(current, card, column, 0));
         }
         return true;
@@ -234,7 +232,7 @@ export function useBoard({
         return false;
       }
     },
-    [commit],
+    [commit, order],
   );
 
   const completeCard = useCallback(
@@ -260,11 +258,11 @@ export function useBoard({
         deps.current.notices.alert(`Falha ao arquivar: ${errorMessage(thrown)}`);
         return false;
       }
-      localChangeEnded.current = ++counter.current;
+      order.note('local');
       commit((current) => removeCard(current, card.id));
       return true;
     },
-    [commit],
+    [commit, order],
   );
 
   return {

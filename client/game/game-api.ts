@@ -1,7 +1,7 @@
 // The game endpoints, one typed method each. Every path ends in the signed-in
 // user's id; lists and records are read through the answer-shape helpers so a
 // 204, a null or an odd member never reaches a page as something else.
-import { apiClient, listOf, recordOf, type ApiClient } from '../core/api';
+import { apiClient, apiPath, listOf, query, recordOf, type ApiClient } from '../core/api';
 import type {
   AttributePoints,
   DailySurvival,
@@ -40,28 +40,27 @@ export interface GameApi {
  * (the user id is part of every path); service failures reject.
  */
 export function createGameApi(api: ApiClient = apiClient): GameApi {
-  const user = () => encodeURIComponent(api.requireUserId());
+  const user = () => api.requireUserId();
   const list = <T extends object>(path: string) => api.request<unknown>(path).then((body) => listOf<T>(body));
   const record = <T extends object>(path: string) => api.request<unknown>(path).then((body) => recordOf<T>(body));
 
   return {
-    getGameProfile: () => record<GameProfile>(`/game/profile/${user()}`),
-    getGamePenalties: () => list<Penalty>(`/game/penalties/${user()}`),
-    getDailySurvival: (date) => record<DailySurvival>(`/game/daily/${user()}/${encodeURIComponent(date)}`),
-    getGameSkills: () => list<Skill>(`/game/skills/${user()}`),
-    getGameShadows: () => list<Shadow>(`/game/shadows/${user()}`),
-    getGameMissions: () => list<Mission>(`/game/missions/${user()}`),
-    getGameQuests: (status) =>
-      list<GameQuest>(`/game/quests/${user()}${status ? `?status=${encodeURIComponent(status)}` : ''}`),
-    getGameExpLog: (limit = EXP_LOG_LIMIT) => list<ExpLogEntry>(`/game/exp/${user()}?limit=${limit}`),
-    getRecurringQuests: () => list<RecurringQuest>(`/game/recurring/${user()}`),
+    getGameProfile: () => record<GameProfile>(apiPath`/game/profile/${user()}`),
+    getGamePenalties: () => list<Penalty>(apiPath`/game/penalties/${user()}`),
+    getDailySurvival: (date) => record<DailySurvival>(apiPath`/game/daily/${user()}/${date}`),
+    getGameSkills: () => list<Skill>(apiPath`/game/skills/${user()}`),
+    getGameShadows: () => list<Shadow>(apiPath`/game/shadows/${user()}`),
+    getGameMissions: () => list<Mission>(apiPath`/game/missions/${user()}`),
+    getGameQuests: (status) => list<GameQuest>(apiPath`/game/quests/${user()}` + query({ status })),
+    getGameExpLog: (limit = EXP_LOG_LIMIT) => list<ExpLogEntry>(apiPath`/game/exp/${user()}` + query({ limit })),
+    getRecurringQuests: () => list<RecurringQuest>(apiPath`/game/recurring/${user()}`),
     getActiveHuntCards: () =>
       record<{ to_do?: unknown; doing?: unknown }>('/game/pomodoro/active-cards').then((body) => ({
         to_do: listOf(body?.to_do),
         doing: listOf(body?.doing),
       })),
     async distributePoints(points) {
-      await api.request(`/game/distribute-points/${user()}`, {
+      await api.request(apiPath`/game/distribute-points/${user()}`, {
         method: 'POST',
         body: JSON.stringify({ points }),
         signOutOnUnauthorized: false,

@@ -20,3 +20,4 @@ export {
 } from './direct-request';
 export { fetchPublicConfig, type PublicConfig } from './public-config';
 export { sessionToken, sessionUserId, setSessionSource, type SessionSource } from './session-source';
+export { apiPath, query, segment, UnsafePathSegment, type SegmentValue } from './path-segment';

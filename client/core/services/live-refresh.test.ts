@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LiveListener } from '../live/live-client';
+import type { LiveListener, StatusListener } from '../live/live-client';
+import type { StreamStatus } from '../live/live-event';
 import { registerLiveRefresh, type LiveRefresh } from './live-refresh';
 
 let registration: LiveRefresh | undefined;
@@ -19,8 +20,26 @@ function setVisibility(state: DocumentVisibilityState, announce = true) {
   if (announce) document.dispatchEvent(new Event('visibilitychange'));
 }
 
+/** A stream status the test sets by hand. */
+function fakeStream(initial: StreamStatus) {
+  let status = initial;
+  const listeners = new Set<StatusListener>();
+  return {
+    getStatus: () => status,
+    subscribeStatus(listener: StatusListener) {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
+    set(next: StreamStatus) {
+      status = next;
+      for (const listener of [...listeners]) listener(next);
+    },
+    listeners,
+  };
+}
+
 /** A page registered with a loader whose runs the test finishes by hand. */
-function setup(eventTypes: string[] = ['CARD'], intervalMs?: number) {
+function setup(eventTypes: string[] = ['CARD'], intervalMs?: number, stream?: ReturnType<typeof fakeStream>) {
   let listener: LiveListener = () => {};
   const runs: Array<() => void> = [];
   let active = 0;
@@ -41,12 +60,13 @@ function setup(eventTypes: string[] = ['CARD'], intervalMs?: number) {
     loader,
     eventTypes,
     intervalMs,
+    stream,
     subscribe: (l) => {
       listener = l;
       return unsubscribe;
     },
   });
-  const event = (type: string) => listener({ event_type: type, event: 'X', metadata: {} });
+  const event = (type: string, name = 'X') => listener({ event_type: type, event: name, metadata: {} });
   const finish = async () => {
     runs.shift()?.();
     await vi.advanceTimersByTimeAsync(0);
@@ -163,5 +183,82 @@ describe('live refresh', () => {
     await finish();
     await vi.advanceTimersByTimeAsync(5000);
     expect(loader).toHaveBeenCalledTimes(1);
+  });
+  it.each<[string, string[], string, string, number]>([
+    ['a group, for any event of it', ['MEMORY'], 'MEMORY', 'DELETED', 1],
+    ['"group.event", for that event', ['MEMORY.WRITTEN'], 'MEMORY', 'WRITTEN', 1],
+    ['"group.event" of a lesson', ['STUDY.LESSON_COMPLETED'], 'STUDY', 'LESSON_COMPLETED', 1],
+    ['"group.event" of teaching', ['TEACHING.READY'], 'TEACHING', 'READY', 1],
+    ['"group.event", not for another event of the group', ['MEMORY.WRITTEN'], 'MEMORY', 'DELETED', 0],
+    ['"group.event", not for the same event of another group', ['MEMORY.WRITTEN'], 'NOTE', 'WRITTEN', 0],
+    ['a group, not for a group that only starts the same', ['CARD'], 'CARDS', 'MOVED', 0],
+    ['SYNC, with any event name', ['MEMORY.WRITTEN'], 'SYNC', 'REQUIRED', 1],
+  ])('matches %s', async (_case, types, group, name, expected) => {
+    const { loader, event } = setup(types);
+    event(group, name);
+    await vi.advanceTimersByTimeAsync(350);
+    expect(loader).toHaveBeenCalledTimes(expected);
+  });
+
+  it.each<[StreamStatus, number]>([
+    ['live', 0],
+    ['connecting', 3],
+    ['reconnecting', 3],
+    ['degraded', 3],
+    ['off', 3],
+  ])('with the stream %s, the timer makes %i runs in 95 s', async (status, expected) => {
+    const { loader, finish } = setup(['CARD'], 30_000, fakeStream(status));
+    for (let second = 0; second < 95; second += 5) {
+      await vi.advanceTimersByTimeAsync(5000);
+      await finish();
+    }
+    expect(loader).toHaveBeenCalledTimes(expected);
+  });
+
+  it('rests the timer while the stream is live and counts a whole interval again once it is not', async () => {
+    const stream = fakeStream('connecting');
+    const { loader, event, finish } = setup(['CARD'], 30_000, stream);
+    await vi.advanceTimersByTimeAsync(20_000);
+    stream.set('live');
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(loader).not.toHaveBeenCalled();
+
+    // Live, its events and window returns still reload.
+    event('CARD');
+    await vi.advanceTimersByTimeAsync(350);
+    expect(loader).toHaveBeenCalledTimes(1);
+    await finish();
+    window.dispatchEvent(new Event('focus'));
+    await vi.advanceTimersByTimeAsync(350);
+    expect(loader).toHaveBeenCalledTimes(2);
+    await finish();
+
+    stream.set('reconnecting');
+    await vi.advanceTimersByTimeAsync(29_999);
+    expect(loader).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(351);
+    expect(loader).toHaveBeenCalledTimes(3);
+    await finish();
+
+    // Degraded after reconnecting: the timer goes on at its pace, not started again.
+    stream.set('degraded');
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(loader).toHaveBeenCalledTimes(4);
+    await finish();
+
+    stream.set('live');
+    await vi.advanceTimersByTimeAsync(90_000);
+    expect(loader).toHaveBeenCalledTimes(4);
+  });
+
+  it('stops following the stream status when the page goes', async () => {
+    const stream = fakeStream('live');
+    const { loader } = setup(['CARD'], 30_000, stream);
+    expect(stream.listeners.size).toBe(1);
+    registration?.stop();
+    expect(stream.listeners.size).toBe(0);
+    stream.set('reconnecting');
+    await vi.advanceTimersByTimeAsync(90_000);
+    expect(loader).not.toHaveBeenCalled();
   });
 });

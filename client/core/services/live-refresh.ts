@@ -1,8 +1,10 @@
 // Reloads a page when the service reports a relevant change, when the window
 // comes back and on a timer. Requests arriving close together make one run, and
 // the page's loader never runs twice at once: what arrives during a run makes
-// exactly one more run afterwards.
-import type { LiveListener } from '../live/live-client';
+// exactly one more run afterwards. The timer rests while the events stream is
+// live: the stream then reloads on every relevant change, and its reconnection
+// sends a SYNC that reloads everything.
+import type { LiveClient, LiveListener } from '../live/live-client';
 import { SYNC, type LiveEvent } from '../live/live-event';
 import { NATIVE_RESUME } from '../base/events';
 
@@ -11,11 +13,16 @@ export const REFRESH_INTERVAL_MS = 30_000;
 
 export interface LiveRefreshOptions {
   loader: () => Promise<unknown>;
-  /** Live event types that concern the page; "SYNC" always does. */
+  /**
+   * Live events that concern the page: a group ("CARD") matches every event of
+   * the group, "group.event" ("MEMORY.WRITTEN") only that one; "SYNC" always does.
+   */
   eventTypes: readonly string[];
   intervalMs?: number;
   /** Subscribes to live events; gives the unsubscribe. */
   subscribe: (listener: LiveListener) => () => void;
+  /** The events stream's status; without it the stream counts as never live and the timer always runs. */
+  stream?: Pick<LiveClient, 'getStatus' | 'subscribeStatus'>;
   win?: Window;
   timers?: {
     setTimeout(callback: () => void, ms: number): ReturnType<typeof setTimeout>;
@@ -37,12 +44,18 @@ const defaultTimers: NonNullable<LiveRefreshOptions['timers']> = {
   clearInterval: (id) => clearInterval(id),
 };
 
+/** True when `event` is "SYNC" or one of `types`, by its group or by "group.event". */
+export function concernsPage(event: LiveEvent, types: ReadonlySet<string>): boolean {
+  return event.event_type === SYNC || types.has(event.event_type) || types.has(`${event.event_type}.${event.event}`);
+}
+
 /** Registers a page for the lifetime of the page; the page's first load is its own. */
 export function registerLiveRefresh({
   loader,
   eventTypes,
   intervalMs = REFRESH_INTERVAL_MS,
   subscribe,
+  stream,
   win = window,
   timers = defaultTimers,
 }: LiveRefreshOptions): LiveRefresh {
@@ -90,18 +103,33 @@ export function registerLiveRefresh({
     if (doc.visibilityState === 'visible') forcedRequest();
   };
   const unsubscribe = subscribe((event: LiveEvent) => {
-    if (event.event_type === SYNC || types.has(event.event_type)) forcedRequest();
+    if (concernsPage(event, types)) forcedRequest();
   });
   const windowEvents = ['focus', 'online', NATIVE_RESUME];
   for (const name of windowEvents) win.addEventListener(name, forcedRequest);
   doc.addEventListener('visibilitychange', onVisibility);
-  const interval = timers.setInterval(() => requestRun(false), intervalMs);
+
+  // The interval timer runs only while the stream is not live, and starts a whole interval afresh each time.
+  let interval: ReturnType<typeof setInterval> | null = null;
+  const followStream = () => {
+    const live = !gone && stream?.getStatus() === 'live';
+    if (live && interval !== null) {
+      timers.clearInterval(interval);
+      interval = null;
+    } else if (!live && !gone && interval === null) {
+      interval = timers.setInterval(() => requestRun(false), intervalMs);
+    }
+  };
+  const unsubscribeStatus = stream?.subscribeStatus(followStream);
+  followStream();
 
   return {
     stop() {
       if (gone) return;
       gone = true;
-      timers.clearInterval(interval);
+      if (interval !== null) timers.clearInterval(interval);
+      interval = null;
+      unsubscribeStatus?.();
       if (scheduled !== null) timers.clearTimeout(scheduled);
       scheduled = null;
       unsubscribe();

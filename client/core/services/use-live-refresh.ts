@@ -4,8 +4,9 @@ import type { LiveClient } from '../live/live-client';
 import { registerLiveRefresh, REFRESH_INTERVAL_MS } from './live-refresh';
 
 /**
- * Reloads the page through `loader` (its latest version) on the given live event
- * types, window returns and every `intervalMs`, while the page is shown.
+ * Reloads the page through `loader` (its latest version) on the given live
+ * events (groups or "group.event"), window returns and, while the events stream
+ * is not live, every `intervalMs`, as long as the page is shown.
  */
 export function useLiveRefresh(
   loader: () => Promise<unknown>,
@@ -24,6 +25,7 @@ export function useLiveRefresh(
       eventTypes: typesKey === '' ? [] : typesKey.split('\n'),
       intervalMs,
       subscribe: client.subscribe,
+      stream: client,
     });
     return () => registration.stop();
   }, [typesKey, intervalMs, client]);

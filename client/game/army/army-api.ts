@@ -1,6 +1,6 @@
 // The automation and mission commands. The service decides every outcome;
 // these only ask and read back what the panel shows.
-import { apiClient, isRecord, listOf, recordOf, type ApiClient } from '../../core/api';
+import { apiClient, apiPath, isRecord, listOf, query, recordOf, type ApiClient } from '../../core/api';
 import type { DeployBulkResult, InvokeAllResult, ResolveResult } from '../game-types';
 
 export interface DeployOrder {
@@ -27,27 +27,25 @@ export interface ArmyApi {
   setPartyBulk(body: unknown): Promise<unknown>;
 }
 
-const id = (value: string | number) => encodeURIComponent(String(value));
-
 export function createArmyApi(api: ApiClient = apiClient): ArmyApi {
-  const user = () => encodeURIComponent(api.requireUserId());
+  const user = () => api.requireUserId();
   const post = (path: string, body?: unknown) =>
     api.request<unknown>(path, { method: 'POST', ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
   return {
     async invokeShadow(shadowId) {
-      await post(`/game/shadows/${id(shadowId)}/invoke`);
+      await post(apiPath`/game/shadows/${shadowId}/invoke`);
     },
     invokeAllShadows: (statusFilter = 'IDLE') =>
-      post(`/game/shadows/${user()}/invoke-all?status_filter=${encodeURIComponent(statusFilter)}`).then(
+      post(apiPath`/game/shadows/${user()}/invoke-all` + query({ status_filter: statusFilter })).then(
         (body) => recordOf<InvokeAllResult>(body) ?? {},
       ),
     async deployMission(shadowId, { mission_type = 'RESOURCE_GATHER', difficulty = 3, duration_hours = 4 } = {}) {
-      await post(`/game/missions/${id(shadowId)}/deploy`, { mission_type, difficulty, duration_hours, rewards: {} });
+      await post(apiPath`/game/missions/${shadowId}/deploy`, { mission_type, difficulty, duration_hours, rewards: {} });
     },
     deployMissionsBulk: (orders) =>
       post(
-        `/game/missions/deploy-bulk/${user()}`,
+        apiPath`/game/missions/deploy-bulk/${user()}`,
         orders.map((order) => ({ ...order, rewards: {} })),
       ).then((body) => recordOf<DeployBulkResult>(body) ?? {}),
     resolveMissions: () =>
@@ -55,8 +53,8 @@ export function createArmyApi(api: ApiClient = apiClient): ArmyApi {
         const result = recordOf<ResolveResult>(body) ?? {};
         return { ...result, outcomes: listOf(isRecord(body) ? body.outcomes : undefined) };
       }),
-    getGameParty: () => api.request<unknown>(`/game/party/${user()}`),
-    setPartyBulk: (body) => post(`/game/party/set-bulk/${user()}`, body),
+    getGameParty: () => api.request<unknown>(apiPath`/game/party/${user()}`),
+    setPartyBulk: (body) => post(apiPath`/game/party/set-bulk/${user()}`, body),
   };
 }
 

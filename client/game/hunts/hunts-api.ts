@@ -1,6 +1,6 @@
 // The focus session commands. The card lists come from the game api
 // (`getActiveHuntCards`); the service's answers to these are not read.
-import { apiClient, type ApiClient } from '../../core/api';
+import { apiClient, apiPath, type ApiClient } from '../../core/api';
 import { gameApi, type GameApi } from '../game-api';
 
 export interface HuntsApi extends Pick<GameApi, 'getActiveHuntCards'> {
@@ -36,7 +36,7 @@ export function createHuntsApi(
         planned_minutes: plannedMinutes,
         elapsed_minutes: elapsedMinutes,
       }),
-    moveCardToDone: (cardId) => post(`/board/cards/${encodeURIComponent(cardId)}/move`, { list: 'Done' }),
+    moveCardToDone: (cardId) => post(apiPath`/board/cards/${cardId}/move`, { list: 'Done' }),
   };
 }
 

@@ -3,6 +3,7 @@
 // included) is answered here and signs nobody out.
 import {
   apiClient,
+  apiPath,
   directRequest,
   isRecord,
   listOf,
@@ -35,27 +36,27 @@ export function saleAnswerOf(body: unknown, sent: number): SaleAnswer {
 }
 
 export function createInventoryApi(api: ApiClient = apiClient, direct: DirectRequest = directRequest): InventoryApi {
-  const user = () => encodeURIComponent(api.requireUserId());
-  const item = (id: ItemId) => encodeURIComponent(String(id));
+  const user = () => api.requireUserId();
 
   return {
-    getInventory: () => api.request<unknown>(`/game/inventory/${user()}`).then((body) => listOf<InventoryItem>(body)),
+    getInventory: () =>
+      api.request<unknown>(apiPath`/game/inventory/${user()}`).then((body) => listOf<InventoryItem>(body)),
     getEquipmentBonus: () =>
-      api.request<unknown>(`/game/equipment-bonus/${user()}`).then((body) => {
+      api.request<unknown>(apiPath`/game/equipment-bonus/${user()}`).then((body) => {
         const bonus = isRecord(body) ? body.bonus : undefined;
         return isRecord(bonus) ? bonus : {};
       }),
     async equip(id) {
-      await direct(`/game/inventory/${user()}/equip/${item(id)}`, { json: true });
+      await direct(apiPath`/game/inventory/${user()}/equip/${id}`, { json: true });
     },
     async unequip(id) {
-      await direct(`/game/inventory/${user()}/unequip/${item(id)}`, { json: true });
+      await direct(apiPath`/game/inventory/${user()}/unequip/${id}`, { json: true });
     },
     async sellOne(id) {
-      await direct(`/game/inventory/${user()}/sell/${item(id)}`);
+      await direct(apiPath`/game/inventory/${user()}/sell/${id}`);
     },
     sellBulk: (ids) =>
-      direct(`/game/inventory/${user()}/sell-bulk`, { body: { item_ids: ids } }).then((body) =>
+      direct(apiPath`/game/inventory/${user()}/sell-bulk`, { body: { item_ids: ids } }).then((body) =>
         saleAnswerOf(body, ids.length),
       ),
   };

@@ -1,6 +1,6 @@
 // The recurring quest endpoints. Listing and status changes live under
 // /game/recurring/, creation, deletion and the planning calls under /recurring/.
-import { apiClient, isRecord, listOf, type ApiClient } from '../../core/api';
+import { apiClient, apiPath, isRecord, listOf, query, type ApiClient } from '../../core/api';
 import type { RecurringQuest, RecurringSuggestion } from '../game-types';
 
 /** What a plan is made from: the goal, optional context and how many days it runs. */
@@ -28,7 +28,7 @@ export interface QuestsApi {
 const suggestionsOf = (body: unknown) => listOf<RecurringSuggestion>(isRecord(body) ? body.suggestions : undefined);
 
 export function createQuestsApi(api: ApiClient = apiClient): QuestsApi {
-  const user = () => encodeURIComponent(api.requireUserId());
+  const user = () => api.requireUserId();
   const post = (path: string, body: unknown) =>
     api.request<unknown>(path, { method: 'POST', body: JSON.stringify(body) });
   const planBody = ({ goal, context, days }: PlanRequest) => ({ goal, context, duration_days: days });
@@ -36,22 +36,22 @@ export function createQuestsApi(api: ApiClient = apiClient): QuestsApi {
   return {
     listRecurringQuests: (status) =>
       api
-        .request<unknown>(`/game/recurring/${user()}${status ? `?status=${encodeURIComponent(status)}` : ''}`)
+        .request<unknown>(apiPath`/game/recurring/${user()}` + query({ status }))
         .then((body) => listOf<RecurringQuest>(body)),
     suggestRecurringQuests: (plan) => post('/recurring/suggest', planBody(plan)).then(suggestionsOf),
     refineRecurringQuests: (plan, previous, feedback) =>
       post('/recurring/refine', { ...planBody(plan), previous_suggestions: previous, feedback }).then(suggestionsOf),
     async createRecurringQuest(suggestion) {
-      await post(`/recurring/${user()}/create`, suggestion);
+      await post(apiPath`/recurring/${user()}/create`, suggestion);
     },
     async updateRecurringQuest(id, { status }) {
-      await api.request(`/game/recurring/${user()}/${encodeURIComponent(String(id))}`, {
+      await api.request(apiPath`/game/recurring/${user()}/${id}`, {
         method: 'PUT',
         body: JSON.stringify({ status }),
       });
     },
     async deleteRecurringQuest(id) {
-      await api.request(`/recurring/${user()}/${encodeURIComponent(String(id))}`, { method: 'DELETE' });
+      await api.request(apiPath`/recurring/${user()}/${id}`, { method: 'DELETE' });
     },
   };
 }

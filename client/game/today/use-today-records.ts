@@ -8,7 +8,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorMessage, localDateKey } from '../../core/base';
 import { statusOf } from '../../core/api';
 import { liveClient, triggerSync, type LiveClient } from '../../core/live';
-import { accountCache, useLiveRefresh, type AccountCache } from '../../core/services';
+import { accountCache, useLatestWins, useLiveRefresh, type AccountCache } from '../../core/services';
 import { gameApi, type GameApi } from '../game-api';
 import type {
   DailySurvival,
@@ -132,13 +132,11 @@ export function useTodayRecords({
   }, []);
 
   // Load numbers: the newest started load that answered a record owns it.
-  const started = useRef(0);
-  const owner = useRef<Partial<Record<RecordKey, number>>>({});
-  const claim = (key: RecordKey, load: number): boolean => {
-    if (!alive.current || (owner.current[key] ?? 0) > load) return false;
-    owner.current[key] = load;
-    return true;
-  };
+  const order = useLatestWins();
+  const claim = useCallback(
+    (key: RecordKey, load: number): boolean => alive.current && order.claim(load, key),
+    [order],
+  );
 
   /** Stores a record, keeping the shown object when the answer is the same. */
   const store = useCallback(<K extends RecordKey>(key: K, value: TodayRecords[K]) => {
@@ -154,7 +152,7 @@ export function useTodayRecords({
     // A page that is gone asks for nothing: without a session, asking would sign out again.
     if (!alive.current) return;
     const { api: game, cache: store_, now: clock } = deps.current;
-    const load = ++started.current;
+    const load = order.start();
     setError(null);
     try {
       const date = localDateKey(clock());
@@ -197,12 +195,12 @@ export function useTodayRecords({
     } finally {
       if (alive.current) setLoading(false);
     }
-  }, [store]);
+  }, [store, claim, order]);
 
   const secondaryLoad = useCallback(async () => {
     if (!alive.current) return;
     const { api: game } = deps.current;
-    const load = ++started.current;
+    const load = order.start();
     try {
       const requests: [RecordKey, string, () => Promise<TodayRecords[RecordKey]>][] = [
         ['skills', 'skills', () => game.getGameSkills()],
@@ -234,7 +232,7 @@ export function useTodayRecords({
     } catch (thrown) {
       console.error('Secondary data fetch failed:', thrown);
     }
-  }, [store]);
+  }, [store, claim, order]);
 
   const fullReload = useCallback(async () => {
     await primaryLoad();

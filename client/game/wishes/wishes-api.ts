@@ -1,7 +1,7 @@
 // The wish endpoints. Reads and status changes live under /game/wishes/{user};
 // planning is its own service call, /wishes/plan, which creates the wish and
 // its linked recurring quests.
-import { apiClient, listOf, type ApiClient } from '../../core/api';
+import { apiClient, apiPath, listOf, query, type ApiClient } from '../../core/api';
 import type { RecurringQuest } from '../game-types';
 
 export type WishStatus = 'ACTIVE' | 'PAUSED' | 'COMPLETED' | 'ABANDONED';
@@ -29,14 +29,12 @@ export interface WishesApi {
 const json = (method: string, body: object) => ({ method, body: JSON.stringify(body) });
 
 export function createWishesApi(api: ApiClient = apiClient): WishesApi {
-  const user = () => encodeURIComponent(api.requireUserId());
-  const wishPath = (wishId: string | number) => `/game/wishes/${user()}/${encodeURIComponent(String(wishId))}`;
+  const user = () => api.requireUserId();
+  const wishPath = (wishId: string | number) => apiPath`/game/wishes/${user()}/${wishId}`;
 
   return {
     listWishes: (status) =>
-      api
-        .request<unknown>(`/game/wishes/${user()}${status ? `?status=${encodeURIComponent(status)}` : ''}`)
-        .then((body) => listOf<Wish>(body)),
+      api.request<unknown>(apiPath`/game/wishes/${user()}` + query({ status })).then((body) => listOf<Wish>(body)),
     getWishQuests: (wishId) =>
       api.request<unknown>(`${wishPath(wishId)}/quests`).then((body) => listOf<RecurringQuest>(body)),
     async planWish(title) {
