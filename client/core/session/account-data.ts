@@ -22,6 +22,8 @@ export const PER_ACCOUNT_PREFIXES = [
   'study_active_seconds',
   'estudo-',
   'cacada_ativa',
+  // Keys of jobs this account started: another account must not resend them.
+  'qv:idempotency:',
 ] as const;
 
 export function isPerAccountKey(key: string): boolean {

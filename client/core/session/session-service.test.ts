@@ -143,6 +143,7 @@ const ACCOUNT_DATA = {
   'qv:lesson-audio:l-1': 'x',
   'qv:tutor:t-1': 'x',
   'qv:profile-job:j': 'x',
+  'qv:idempotency:lesson:t-1': '{"key":"k","jobId":null}',
   arquiteto_sessions_v2: '[]',
   arquiteto_thread: 'th',
   study_quiz_rascunho_v1: '{}',
