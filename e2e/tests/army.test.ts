@@ -105,7 +105,15 @@ test.describe('Automações', () => {
     await shadowCard(page, 'Vigia do Calendário').getByRole('button', { expanded: false }).click();
     await expect(shadowCard(page, 'Vigia do Calendário').getByText('Lembra prazos')).toBeVisible();
     await shootPanel(page, 'automacoes');
+    // The promotion's toast stays up through the check: a toast the focus is on keeps its time.
+    const promoted = page
+      .getByRole('status')
+      .getByRole('listitem')
+      .filter({ hasText: 'Escudeiro ascendeu ao rank D!' });
+    await expect(promoted).toBeVisible();
+    await promoted.getByRole('button', { name: 'Fechar aviso' }).focus();
     await checkPage(app, 'hoje-automacoes');
+    await expect(promoted).toBeVisible();
   });
 });
 

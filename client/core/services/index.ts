@@ -13,5 +13,5 @@ export { EmptyPanel, ErrorPanel, LoadingPanel, shortTime, StaleBanner, StatusFra
 export { useDialogService, type DialogOptions, type DialogService, type ShownDialog } from './use-dialog-service';
 export { useLiveRefresh } from './use-live-refresh';
 export { useResume } from './use-resume';
-export { Toast } from './toast';
-export { TOAST_MS, useToast, type ToastSlot } from './use-toast';
+export { FLOATING_BAR_SPACE, TOAST_LANE, useFloatingBar } from './reserved-height';
+export { TOAST_MS, ToastProvider, useToast, type ToastService } from './toast-provider';
