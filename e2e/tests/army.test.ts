@@ -145,6 +145,11 @@ test.describe('Inventário', () => {
     await page.getByRole('button', { name: 'Selecionar', exact: true }).click();
     await page.getByRole('button', { name: 'Selecionar tudo' }).click();
     await expect(page.getByText('252 selecionado(s)')).toBeVisible();
+    // In select mode each card is a toggle named by what it shows.
+    await expect(
+      page.getByRole('button', { name: 'COMUM · Consumível Pedra de Amolar 1 Comum, mas sempre útil.', pressed: true }),
+    ).toBeVisible();
+    await checkPage(app, 'hoje-inventario-selecao');
 
     const batches: number[] = [];
     page.on('request', (request) => {
