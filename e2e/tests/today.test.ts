@@ -165,6 +165,27 @@ test.describe('Hoje', () => {
     await expect(item).toBeVisible();
   });
 
+  test('on a phone, a toast rises above the open Mais sheet instead of lying on its buttons', async ({
+    openApp,
+    service,
+  }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER } });
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+    await page.getByRole('navigation', { name: 'Navegação inferior' }).getByRole('button', { name: 'Mais' }).click();
+    const sheet = page.getByRole('dialog', { name: 'Mais' });
+    await expect(sheet).toBeVisible();
+    await service.pushEvent({
+      event_type: 'SHADOW',
+      event: 'PROMOTED',
+      metadata: { name: 'Sentinela', to_rank: 'A' },
+      user_id: 'u-demo',
+    });
+    const promoted = page.getByRole('status').getByRole('listitem').filter({ hasText: 'Sentinela ascendeu' });
+    await expect(promoted).toBeVisible();
+    const [toast, panel] = [await promoted.boundingBox(), await sheet.boundingBox()];
+    expect(toast && panel && toast.y + toast.height <= panel.y).toBe(true);
+  });
+
   test('Sync forces a sync and reloads the records', async ({ openApp, service }) => {
     const { page } = await openApp({ host: { session: DEMO_PLAYER } });
     const sync = page.getByRole('button', { name: /^Sync/ });
