@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { connectLive } from '../core/live';
+import { ToastProvider } from '../core/services';
 import { useSession } from '../core/session';
 import {
   AssistantHandoffContext,
@@ -51,18 +52,20 @@ export function AppRoot({ pages = appPages }: { pages?: PageList }) {
   const Page = page.component;
   return (
     <AssistantHandoffContext.Provider value={handoff}>
-      <HuntProvider>
-        <PageShell
-          pages={pages}
-          page={page}
-          user={user}
-          onSignOut={() => void logout()}
-          consoleAccess={consoleAccess}
-          headerChip={<FocusChip />}
-        >
-          <Page />
-        </PageShell>
-      </HuntProvider>
+      <ToastProvider>
+        <HuntProvider>
+          <PageShell
+            pages={pages}
+            page={page}
+            user={user}
+            onSignOut={() => void logout()}
+            consoleAccess={consoleAccess}
+            headerChip={<FocusChip />}
+          >
+            <Page />
+          </PageShell>
+        </HuntProvider>
+      </ToastProvider>
     </AssistantHandoffContext.Provider>
   );
 }

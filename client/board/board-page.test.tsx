@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../core/api';
 import { createLiveClient, globalTimers } from '../core/live/live-client';
 import { createFakeStreams } from '../core/live/testing';
-import { createAccountCache } from '../core/services';
+import { createAccountCache, ToastProvider } from '../core/services';
 import { AssistantHandoffContext } from '../core/shell';
 import { createAppStorage, createMemoryStorage, type AppStorage } from '../core/storage';
 import * as figures from './board-figures';
@@ -38,7 +38,9 @@ function renderBoard(finalizeSprint: (() => void) | null = null, storage?: AppSt
   script.always('getEnergy', () => ({ current: 30, max: 100 }));
   render(
     <AssistantHandoffContext.Provider value={{ pending: null, consumed: () => undefined, finalizeSprint }}>
-      <BoardPage services={{ api: script.api, cache, live, storage: appStorage }} />
+      <ToastProvider>
+        <BoardPage services={{ api: script.api, cache, live, storage: appStorage }} />
+      </ToastProvider>
     </AssistantHandoffContext.Provider>,
   );
   return script;

@@ -4,7 +4,6 @@ import {
   ErrorPanel,
   LoadingPanel,
   StaleBanner,
-  Toast,
   useDialogService,
   useToast,
   type DialogOptions,
@@ -29,8 +28,6 @@ import { useBulk } from './use-bulk';
 import { CARD_ATTR, GRIP_ATTR, markedElement, useCardDrag } from './use-card-drag';
 import './board.css';
 
-export const TOAST_MS = 5000;
-
 /** A board card as the focus session picker takes it. */
 function huntCard(card: BoardCard): HuntCard {
   return {
@@ -53,7 +50,7 @@ export interface BoardPageProps {
 /** "Tarefas": the board's columns and cards, filtered, sorted, moved one by one or acted on in bulk. */
 export function BoardPage({ services }: BoardPageProps = {}) {
   const dialogs = useDialogService();
-  const toast = useToast(TOAST_MS);
+  const toast = useToast();
   const alertRef = useRef(dialogs.showAlert);
   alertRef.current = dialogs.showAlert;
   const confirmRef = useRef(dialogs.showConfirm);
@@ -275,7 +272,6 @@ export function BoardPage({ services }: BoardPageProps = {}) {
         />
       ) : null}
       <DialogBox service={dialogs} />
-      <Toast text={toast.text} onClose={toast.close} />
     </div>
   );
 }

@@ -1,3 +1,5 @@
+import { useRef } from 'react';
+import { useFloatingBar } from '../core/services';
 import { DateField } from '../core/ui/date-field';
 import type { BoardLabel, BulkAction } from './board-types';
 
@@ -51,8 +53,11 @@ function LabelSelect({
 /** The floating bar of bulk mode, shown while cards are selected. */
 export function BulkBar({ count, labels, date, running, onDate, onRun, onClear }: Props) {
   const names = [...new Set(labels.map((label) => label.name))];
+  // Toasts sit above the bar while it shows.
+  const bar = useRef<HTMLDivElement>(null);
+  useFloatingBar(bar);
   return (
-    <div className="qv-bulk-bar" role="toolbar" aria-label="Ações em massa">
+    <div className="qv-bulk-bar" role="toolbar" aria-label="Ações em massa" ref={bar}>
       <span className="qv-bulk-count">{`${count} ${count > 1 ? 'tarefas' : 'tarefa'}`}</span>
       <span className="qv-bulk-group">
         <span className="qv-bulk-caption">Mover:</span>

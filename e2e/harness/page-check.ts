@@ -95,8 +95,13 @@ async function settle(page: Page): Promise<void> {
   });
 }
 
+// Rules axe still marks experimental that the page check runs anyway: a
+// control's name must start with the text it shows (WCAG 2.5.3).
+const EXTRA_RULES = ['label-content-name-mismatch'];
+
 async function axeFindings(page: Page): Promise<AxeFinding[]> {
-  const results = await new AxeBuilder({ page }).analyze();
+  const rules = Object.fromEntries(EXTRA_RULES.map((id) => [id, { enabled: true }]));
+  const results = await new AxeBuilder({ page }).options({ rules }).analyze();
   return results.violations.map((violation) => ({
     id: violation.id,
     impact: violation.impact ?? null,

@@ -105,7 +105,15 @@ test.describe('Automações', () => {
     await shadowCard(page, 'Vigia do Calendário').getByRole('button', { expanded: false }).click();
     await expect(shadowCard(page, 'Vigia do Calendário').getByText('Lembra prazos')).toBeVisible();
     await shootPanel(page, 'automacoes');
+    // The promotion's toast stays up through the check: a toast the focus is on keeps its time.
+    const promoted = page
+      .getByRole('status')
+      .getByRole('listitem')
+      .filter({ hasText: 'Escudeiro ascendeu ao rank D!' });
+    await expect(promoted).toBeVisible();
+    await promoted.getByRole('button', { name: 'Fechar aviso' }).focus();
     await checkPage(app, 'hoje-automacoes');
+    await expect(promoted).toBeVisible();
   });
 });
 
@@ -137,6 +145,11 @@ test.describe('Inventário', () => {
     await page.getByRole('button', { name: 'Selecionar', exact: true }).click();
     await page.getByRole('button', { name: 'Selecionar tudo' }).click();
     await expect(page.getByText('252 selecionado(s)')).toBeVisible();
+    // In select mode each card is a toggle named by what it shows.
+    await expect(
+      page.getByRole('button', { name: 'COMUM · Consumível Pedra de Amolar 1 Comum, mas sempre útil.', pressed: true }),
+    ).toBeVisible();
+    await checkPage(app, 'hoje-inventario-selecao');
 
     const batches: number[] = [];
     page.on('request', (request) => {

@@ -3,10 +3,10 @@
 // host, and the logged minutes on the card after a reload; the page check
 // runs with the session in the header.
 import type { Page } from '@playwright/test';
-import { WIDE } from '../harness/app.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { expect, test } from '../harness/fixtures.ts';
-import { checkPage } from '../harness/page-check.ts';
+import { CHECK_SIZES, checkPage } from '../harness/page-check.ts';
 
 const BOARD = '/#/board';
 const CARD = 'Marcar consulta no dentista';
@@ -90,6 +90,41 @@ test.describe('focus sessions', () => {
 
     await page.reload();
     await expect(cardIn(page, 'To Do', CARD).getByTitle('Tempo investido')).toHaveText('12m');
+  });
+
+  test('the start toast sits above the board’s bulk bar and covers no control', async ({ openApp, page }) => {
+    // The page's clock stops once the toast shows, so it stays while the cards are chosen.
+    await page.clock.install();
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const card = cardIn(page, 'To Do', CARD);
+    await card.hover();
+    await card.getByRole('button', { name: 'Iniciar Sessão de foco' }).click();
+    const dialog = page.getByRole('dialog', { name: '[ INICIAR FOCO ]' });
+    await dialog.getByRole('button', { name: /^Só o cronômetro/ }).click();
+    const started = page
+      .getByRole('status')
+      .getByRole('listitem')
+      .filter({ hasText: 'Sessão de foco de 20min iniciada' });
+    await expect(started).toBeVisible();
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+
+    await page.getByRole('button', { name: 'Ações em massa' }).click();
+    for (const title of ['Organizar a estante', 'Praticar escalas no violão'])
+      await page.getByRole('button', { name: `Selecionar ${title}` }).click();
+    const bar = page.getByRole('toolbar', { name: 'Ações em massa' });
+    await expect(bar.getByText('2 tarefas')).toBeVisible();
+    // Held by the focus on it from here on, through the page check.
+    await started.getByRole('button', { name: 'Fechar aviso' }).focus();
+    await page.clock.resume();
+
+    for (const size of [WIDE, PHONE]) {
+      await page.setViewportSize(size);
+      const [toast, bulk] = [await started.boundingBox(), await bar.boundingBox()];
+      expect(toast && bulk && toast.y + toast.height <= bulk.y, `toast above the bar at ${size.width}`).toBe(true);
+    }
+    // At the window's default size only: on a phone the bulk bar itself still covers cards under it.
+    await checkPage(app, 'tarefas-bulk-aviso', { sizes: [CHECK_SIZES[0]!] });
+    await expect(started).toBeVisible();
   });
 
   test('"Caçar" opens the card list: Doing first, a card picked, back to the list; the page check with it open', async ({

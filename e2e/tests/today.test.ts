@@ -142,11 +142,48 @@ test.describe('Hoje', () => {
       metadata: { name: 'Sentinela', to_rank: 'A' },
       user_id: 'u-demo',
     });
-    const toast = page.getByRole('status').filter({ hasText: '👑 Sentinela ascendeu ao rank A!' });
-    await expect(toast).toBeVisible();
+    const toasts = page.getByRole('status').getByRole('listitem');
+    const promoted = toasts.filter({ hasText: '👑 Sentinela ascendeu ao rank A!' });
+    await expect(promoted).toBeVisible();
     await expect(page.getByRole('listitem').filter({ hasText: 'Sentinela ascendeu ao rank A' }).first()).toBeVisible();
-    await toast.getByRole('button', { name: 'Fechar aviso' }).click();
+
+    // A second toast joins the first one instead of replacing it, and the two do not overlap.
+    await service.pushEvent({
+      event_type: 'INVENTORY',
+      event: 'ITEM_OBTAINED',
+      metadata: { name: 'Anel de Prata', rarity: 'RARO' },
+      user_id: 'u-demo',
+    });
+    const item = toasts.filter({ hasText: '🎁 Item: Anel de Prata (RARO)' });
+    await expect(item).toBeVisible();
+    await expect(promoted).toBeVisible();
+    const [first, second] = [await promoted.boundingBox(), await item.boundingBox()];
+    expect(first && second && (first.y + first.height <= second.y || second.y + second.height <= first.y)).toBe(true);
+
+    await promoted.getByRole('button', { name: 'Fechar aviso' }).click();
     await expect(page.getByText('👑 Sentinela ascendeu ao rank A!')).toHaveCount(0);
+    await expect(item).toBeVisible();
+  });
+
+  test('on a phone, a toast rises above the open Mais sheet instead of lying on its buttons', async ({
+    openApp,
+    service,
+  }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER } });
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+    await page.getByRole('navigation', { name: 'Navegação inferior' }).getByRole('button', { name: 'Mais' }).click();
+    const sheet = page.getByRole('dialog', { name: 'Mais' });
+    await expect(sheet).toBeVisible();
+    await service.pushEvent({
+      event_type: 'SHADOW',
+      event: 'PROMOTED',
+      metadata: { name: 'Sentinela', to_rank: 'A' },
+      user_id: 'u-demo',
+    });
+    const promoted = page.getByRole('status').getByRole('listitem').filter({ hasText: 'Sentinela ascendeu' });
+    await expect(promoted).toBeVisible();
+    const [toast, panel] = [await promoted.boundingBox(), await sheet.boundingBox()];
+    expect(toast && panel && toast.y + toast.height <= panel.y).toBe(true);
   });
 
   test('Sync forces a sync and reloads the records', async ({ openApp, service }) => {

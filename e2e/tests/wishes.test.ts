@@ -81,6 +81,33 @@ test.describe('Objetivos', () => {
     }
   });
 
+  test('a double click on Pausar sends one request, with the card busy until it is answered', async ({ openApp }) => {
+    const { page } = await openApp({ host: { session: DEMO_PLAYER }, path: '/#/wishes' });
+    const english = wishCard(page, 'Falar inglês com confiança');
+    const pause = english.getByRole('button', { name: 'Pausar' });
+    await expect(pause).toBeEnabled();
+
+    // The change is held on its way until the busy card has been seen.
+    const sent: string[] = [];
+    let release!: () => void;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    await page.route('**/api/v1/game/wishes/*/*', async (route) => {
+      if (route.request().method() !== 'PUT') return route.fallback();
+      sent.push(route.request().postData() ?? '');
+      await released;
+      await route.fallback();
+    });
+    await pause.dblclick();
+    await expect(pause).toHaveAttribute('aria-busy', 'true');
+    await expect(pause).toBeDisabled();
+    await expect(english.getByRole('button', { name: 'Apagar' })).toBeDisabled();
+    release();
+
+    await expect(english.getByText('PAUSADO', { exact: true })).toBeVisible();
+    await expect(english.getByRole('button', { name: 'Retomar' })).toBeEnabled();
+    expect(sent).toEqual([JSON.stringify({ status: 'PAUSED' })]);
+  });
+
   test('a failed plan keeps the text and shows the service’s reason', async ({ openApp, service }) => {
     await service.fail({
       method: 'POST',

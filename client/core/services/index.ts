@@ -33,5 +33,5 @@ export { useDialogService, type DialogOptions, type DialogService, type ShownDia
 export { useLiveRefresh } from './use-live-refresh';
 export { usePollJob, type PollJobState, type UsePollOptions } from './use-poll-job';
 export { useResume } from './use-resume';
-export { Toast } from './toast';
-export { TOAST_MS, useToast, type ToastSlot } from './use-toast';
+export { FLOATING_BAR_SPACE, TOAST_LANE, useFloatingBar } from './reserved-height';
+export { TOAST_MS, ToastProvider, useToast, type ToastService } from './toast-provider';

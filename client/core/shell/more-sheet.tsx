@@ -1,6 +1,7 @@
 import { useEffect, useRef, type RefObject } from 'react';
 import { LogOut } from 'lucide-react';
 import { NATIVE_BACK } from '../base/events';
+import { useFloatingBar } from '../services';
 import type { PageEntry, PageId } from './page-list';
 
 interface Props {
@@ -16,6 +17,8 @@ interface Props {
 /** The "Mais" sheet: closes on Escape, on `native:back`, on a click outside it and after a choice. */
 export function MoreSheet({ entries, current, toggle, onChoose, onSignOut, onClose }: Props) {
   const sheet = useRef<HTMLDivElement>(null);
+  // Toasts move above the open sheet instead of lying on its buttons.
+  useFloatingBar(sheet);
 
   useEffect(() => {
     sheet.current?.querySelector('button')?.focus();

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FOCUS_SESSION_KEY, type FocusSession } from '../../core/host';
+import { ToastProvider } from '../../core/services';
 import { createAppStorage, createMemoryStorage, type AppStorage } from '../../core/storage';
 import type { HuntCard } from '../game-types';
 import type { HuntsApi } from './hunts-api';
@@ -83,10 +84,12 @@ function mount(f: Fixture, card?: HuntCard, chip = false, navigate = vi.fn()) {
     navigate,
   };
   return render(
-    <HuntProvider services={services}>
-      {chip ? <FocusChip /> : null}
-      <Probe card={card} />
-    </HuntProvider>,
+    <ToastProvider>
+      <HuntProvider services={services}>
+        {chip ? <FocusChip /> : null}
+        <Probe card={card} />
+      </HuntProvider>
+    </ToastProvider>,
   );
 }
 

@@ -1,6 +1,6 @@
 import { createContext, lazy, Suspense, useContext, type ReactNode } from 'react';
 import { go } from '../../core/shell';
-import { DialogBox, Toast, useDialogService, useToast } from '../../core/services';
+import { DialogBox, useDialogService, useToast } from '../../core/services';
 import { appStorage, type AppStorage } from '../../core/storage';
 import type { HuntCard } from '../game-types';
 import { huntsApi, type HuntsApi } from './hunts-api';
@@ -71,7 +71,6 @@ export function HuntProvider({ children, services = {} }: { children: ReactNode;
           ) : null}
         </Suspense>
         <DialogBox service={dialogs} />
-        <Toast text={toast.text} onClose={toast.close} />
       </HuntsContext.Provider>
     </PickerContext.Provider>
   );

@@ -14,7 +14,7 @@ import {
   showFocusWindow,
   type FocusSession,
 } from '../../core/host';
-import type { DialogService, ToastSlot } from '../../core/services';
+import type { DialogService, ToastService } from '../../core/services';
 import type { AppStorage } from '../../core/storage';
 import type { HuntCard } from '../game-types';
 import { firstLink, huntCardName, sealMinutes } from './hunt-figures';
@@ -43,7 +43,7 @@ export interface HuntControllerOptions {
   storage: AppStorage;
   host: HuntHost;
   dialogs: Pick<DialogService, 'showAlert' | 'showConfirm'>;
-  toast: Pick<ToastSlot, 'show'>;
+  toast: ToastService;
   /** Shows a page of the app (the assistant page for guided study). */
   navigate(page: string): void;
   clock?: () => number;

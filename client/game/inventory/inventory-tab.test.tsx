@@ -60,8 +60,11 @@ describe('inventory tab', { timeout: 30_000 }, () => {
     await userEvent.click(chip('Filtrar por raridade', /^RARO/));
     expect(screen.getByText('2 de 4 itens')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Selecionar' }));
+    // Each card in select mode is a toggle whose name is the text it shows.
+    const rune = screen.getByRole('button', { name: 'RARO · Runa Item r2', pressed: false });
     await userEvent.click(screen.getByRole('button', { name: 'Selecionar tudo' }));
     expect(screen.getByText('2 selecionado(s)')).toBeTruthy();
+    expect(rune.getAttribute('aria-pressed')).toBe('true');
 
     await userEvent.click(screen.getByRole('button', { name: 'Vender 2' }));
     expect(api.sellBulk).toHaveBeenCalledWith(['r1', 'r2']);

@@ -28,12 +28,12 @@ export function ItemCard({ view, selectMode, selected, running, locked, onToggle
   const style = { '--qv-rarity': rarity.colour } as CSSProperties;
   const className = `n-card qv-inv-card${selected ? ' is-selected' : ''}`;
 
+  // The blanks between the parts (dropped by the flex layout) keep the words of a card's name apart.
   const body = (
     <>
       <span className="qv-inv-card-head">
         <span className="qv-inv-rarity">
-          {rarity.label}
-          <span className="qv-inv-kind">{` · ${kindLabel(item)}`}</span>
+          {rarity.label} <span className="qv-inv-kind">{`· ${kindLabel(item)}`}</span>
         </span>
         {item.equipped ? (
           <span className="qv-inv-equipped">EQUIPADO</span>
@@ -42,23 +42,27 @@ export function ItemCard({ view, selectMode, selected, running, locked, onToggle
             {selected ? <Check size={12} /> : null}
           </span>
         ) : null}
-      </span>
+      </span>{' '}
       <span className="qv-inv-name">{name}</span>
-      {stats ? <span className="qv-inv-stats">{stats}</span> : null}
-      {item.description ? <span className="qv-inv-description">{item.description}</span> : null}
+      {stats ? (
+        <>
+          {' '}
+          <span className="qv-inv-stats">{stats}</span>
+        </>
+      ) : null}
+      {item.description ? (
+        <>
+          {' '}
+          <span className="qv-inv-description">{item.description}</span>
+        </>
+      ) : null}
     </>
   );
 
+  // A toggle named by the text it shows, in the order it shows it.
   if (selectable) {
     return (
-      <button
-        type="button"
-        className={className}
-        style={style}
-        aria-pressed={selected}
-        aria-label={`${name}, ${rarity.label}`}
-        onClick={() => onToggle(key)}
-      >
+      <button type="button" className={className} style={style} aria-pressed={selected} onClick={() => onToggle(key)}>
         {body}
       </button>
     );

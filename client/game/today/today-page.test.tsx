@@ -2,6 +2,7 @@ import { act, render, screen } from '@testing-library/react';
 import type { FunctionComponent } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { NATIVE_RESUME } from '../../core/base';
+import { ToastProvider } from '../../core/services';
 import type { GameApi } from '../game-api';
 import type * as QuestsCardModule from './quests-card';
 import type * as SkillsCardModule from './skills-card';
@@ -90,7 +91,11 @@ afterEach(() => vi.useRealTimers());
 describe('the Hoje page at rest', () => {
   it('redraws no card when a live refresh brings the same records', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    render(<TodayPage />);
+    render(
+      <ToastProvider>
+        <TodayPage />
+      </ToastProvider>,
+    );
     expect(await screen.findByText('Ler dois artigos')).toBeTruthy();
     await act(() => vi.advanceTimersByTimeAsync(1000));
     expect(screen.getByText('Resumo')).toBeTruthy();

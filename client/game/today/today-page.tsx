@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { PageHeader } from '../../core/shell';
-import { ErrorPanel, LoadingPanel, StaleBanner, Toast, useToast } from '../../core/services';
+import { ErrorPanel, LoadingPanel, StaleBanner, useToast } from '../../core/services';
 import { useFocusPicker } from '../hunts';
 import { ArmyPanel } from '../army';
 import { InventoryTab } from '../inventory';
@@ -59,7 +59,6 @@ export function TodayPage() {
       >
         <SyncButton syncedAt={secondaryAt} onSync={forceSync} />
       </PageHeader>
-      <Toast text={toast.text} onClose={toast.close} />
       <PenaltiesBlock penalties={records.penalties} />
       {records.cachedProfileAt !== null ? <StaleBanner at={records.cachedProfileAt} onRetry={reload} /> : null}
       <FailedRecordsBanner names={records.failed} onRetry={reload} />

@@ -3,11 +3,11 @@
 import { useState } from 'react';
 import { notify as desktopNotify } from '../../core/host';
 import { liveClient, useLiveEvents, type LiveClient, type LiveEvent } from '../../core/live';
-import type { ToastSlot } from '../../core/services';
+import type { ToastService } from '../../core/services';
 import { addLiveEntry, eventToast, liveEntry, notificationBody, type FeedEntry } from './activity-feed';
 
 export function useLiveActivity(
-  toast: Pick<ToastSlot, 'show'>,
+  toast: ToastService,
   notify: (title: string, body: string) => Promise<void> = desktopNotify,
   client: LiveClient = liveClient,
 ): FeedEntry[] {

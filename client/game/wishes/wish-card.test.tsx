@@ -1,4 +1,5 @@
 import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { scriptedWishesApi } from './testing';
 import { WishCard } from './wish-card';
@@ -13,14 +14,20 @@ const WISH: Wish = {
   created_at: '2026-12-03T15:00:00-03:00',
 };
 
+/** A page's command handler whose promise the test settles. */
+function pending() {
+  const settles: Array<() => void> = [];
+  const handler = vi.fn((..._args: unknown[]) => new Promise<void>((resolve) => settles.push(resolve)));
+  const settle = () => act(async () => settles.shift()?.());
+  return Object.assign(handler, { settle });
+}
+
 function show(wish: Wish, script = scriptedWishesApi()) {
-  const onStatus = vi.fn();
-  const onDelete = vi.fn();
+  const onStatus = pending();
+  const onDelete = pending();
   const view = render(<WishCard wish={wish} api={script.api} onStatus={onStatus} onDelete={onDelete} />);
   return { script, view, onStatus, onDelete };
 }
-
-const flush = () => act(async () => undefined);
 
 describe('a wish card', () => {
   it('shows the wish, then its linked quests with their progress and the overall figures', async () => {
@@ -101,18 +108,35 @@ describe('a wish card', () => {
     expect(buttons.map((button) => button.getAttribute('title'))).toEqual(labels);
   });
 
-  it('sends the status of the button pressed and asks the page to delete', async () => {
+  it('sends the status of the button pressed, or asks the page to delete, one command at a time', async () => {
     const script = scriptedWishesApi();
     script.always('quests', () => []);
     const { onStatus, onDelete } = show(WISH, script);
-    screen.getByRole('button', { name: 'Pausar' }).click();
-    screen.getByRole('button', { name: 'Concluir' }).click();
-    screen.getByRole('button', { name: 'Apagar' }).click();
+    const buttons = () => screen.getAllByRole('button');
+    const button = (name: string) => screen.getByRole('button', { name });
+
+    for (const [name, handler] of [
+      ['Pausar', onStatus],
+      ['Concluir', onStatus],
+      ['Apagar', onDelete],
+    ] as const) {
+      // A double click: one command, the button pressed busy, every button disabled until it settles.
+      await userEvent.dblClick(button(name));
+      expect(handler).toHaveBeenCalledTimes(name === 'Concluir' ? 2 : 1);
+      expect(buttons().map((b) => [b.textContent, b.hasAttribute('disabled'), b.getAttribute('aria-busy')])).toEqual(
+        ['Pausar', 'Concluir', 'Apagar'].map((label) => [label, true, label === name ? 'true' : null]),
+      );
+      await handler.settle();
+      expect(buttons().map((b) => b.hasAttribute('disabled') || b.hasAttribute('aria-busy'))).toEqual([
+        false,
+        false,
+        false,
+      ]);
+    }
     expect(onStatus.mock.calls.map(([wish, status]) => [(wish as Wish).id, status])).toEqual([
       ['w1', 'PAUSED'],
       ['w1', 'COMPLETED'],
     ]);
     expect(onDelete).toHaveBeenCalledWith(WISH);
-    await flush();
   });
 });

@@ -1,4 +1,5 @@
 import { Check, Pause, Play, Trash2 } from 'lucide-react';
+import { useRef, useState } from 'react';
 import type { RecurringQuest } from '../game-types';
 import { LinkedQuests } from './linked-quests';
 import { useWishQuests } from './use-wish-quests';
@@ -8,8 +9,35 @@ import type { Wish, WishesApi, WishStatus } from './wishes-api';
 interface Props {
   wish: Wish;
   api: WishesApi;
-  onStatus(wish: Wish, status: WishStatus): void;
-  onDelete(wish: Wish): void;
+  /** Settles once the change is sent and the list reloaded (or the failure told). */
+  onStatus(wish: Wish, status: WishStatus): Promise<void>;
+  /** Settles once the deletion is declined, or sent and the list reloaded. */
+  onDelete(wish: Wish): Promise<void>;
+}
+
+/** What a card's button does: a new status, or deleting the wish. */
+type CardCommand = WishStatus | 'DELETE';
+
+const spinner = <span className="n-spinner qv-wish-spinner" aria-hidden="true" />;
+
+/**
+ * One command of a card at a time: while one runs every button is disabled
+ * and the one pressed is busy, and a click meanwhile (a double click) sends
+ * nothing. The ref closes the gap before the disabled state is drawn.
+ */
+function useCardCommand() {
+  const [running, setRunning] = useState<CardCommand | null>(null);
+  const busy = useRef(false);
+  const run = (command: CardCommand, task: () => Promise<void>) => {
+    if (busy.current) return;
+    busy.current = true;
+    setRunning(command);
+    void task().finally(() => {
+      busy.current = false;
+      setRunning(null);
+    });
+  };
+  return { running, run };
 }
 
 const ACTION_ICONS: Record<WishAction['status'], typeof Check> = {
@@ -24,6 +52,8 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
   const chip = wishChip(wish.status);
   const since = sinceText(wish.created_at);
   const title = wish.title ?? '';
+  const { running, run } = useCardCommand();
+  const locked = running !== null;
 
   return (
     <article className="n-card qv-wish-card" aria-label={title}>
@@ -39,6 +69,7 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
       <div className="qv-wish-actions">
         {wishActions(wish.status).map((action) => {
           const Icon = ACTION_ICONS[action.status];
+          const busy = running === action.status;
           return (
             <button
               key={action.status}
@@ -47,9 +78,11 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
                 action.ok ? 'n-btn n-btn-ghost qv-wish-action qv-wish-action-ok' : 'n-btn n-btn-ghost qv-wish-action'
               }
               title={action.label}
-              onClick={() => onStatus(wish, action.status)}
+              disabled={locked}
+              aria-busy={busy || undefined}
+              onClick={() => run(action.status, () => onStatus(wish, action.status))}
             >
-              <Icon size={14} aria-hidden="true" />
+              {busy ? spinner : <Icon size={14} aria-hidden="true" />}
               {action.label}
             </button>
           );
@@ -58,9 +91,11 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
           type="button"
           className="n-btn n-btn-ghost qv-wish-action qv-wish-action-bad"
           title="Apagar"
-          onClick={() => onDelete(wish)}
+          disabled={locked}
+          aria-busy={running === 'DELETE' || undefined}
+          onClick={() => run('DELETE', () => onDelete(wish))}
         >
-          <Trash2 size={14} aria-hidden="true" />
+          {running === 'DELETE' ? spinner : <Trash2 size={14} aria-hidden="true" />}
           Apagar
         </button>
       </div>

@@ -169,6 +169,38 @@ describe('wish commands', () => {
     expect(cardTitles()).toEqual(['Meditar']);
   });
 
+  it.each([
+    ['Pausar', 'update w1 PAUSED'],
+    ['Concluir', 'update w1 COMPLETED'],
+  ])('a double click on %s sends one request; the buttons wait for its answer', async (label, call) => {
+    const { script } = await withWish();
+    const button = screen.getByRole('button', { name: label });
+    await userEvent.dblClick(button);
+    expect(script.calls.filter((entry) => entry.startsWith('update'))).toEqual([call]);
+    expect(button.getAttribute('aria-busy')).toBe('true');
+    expect(
+      screen.getAllByRole('button', { name: /^(Pausar|Concluir|Apagar)/ }).map((b) => b.hasAttribute('disabled')),
+    ).toEqual([true, true, true]);
+
+    await act(async () => script.settle(call, null));
+    await answer(script, [{ id: 'w1', title: 'Meditar', status: 'ACTIVE' }]);
+    expect(button.getAttribute('aria-busy')).toBeNull();
+    expect(button.hasAttribute('disabled')).toBe(false);
+  });
+
+  it('a second click on Apagar while its confirmation is open asks nothing more', async () => {
+    const { script } = await withWish();
+    const remove = screen.getByRole('button', { name: 'Apagar' });
+    await userEvent.dblClick(remove);
+    expect(screen.getAllByRole('alertdialog')).toHaveLength(1);
+    await userEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Apagar' }));
+    expect(script.calls.filter((entry) => entry.startsWith('delete'))).toEqual(['delete w1']);
+    expect(remove.getAttribute('aria-busy')).toBe('true');
+    await act(async () => script.settle('delete w1', null));
+    await answer(script, []);
+    expect(screen.getByText('Nenhum desejo registrado.')).toBeTruthy();
+  });
+
   it('sends the chosen status and reloads', async () => {
     const { script } = await withWish();
     await userEvent.click(screen.getByRole('button', { name: 'Concluir' }));

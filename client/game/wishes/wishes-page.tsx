@@ -26,7 +26,8 @@ export function WishesPage({ api = wishesApi, cache, live }: WishesOptions) {
         await api.updateWish(wish.id, status);
         await reload();
       } catch (thrown) {
-        await showAlert(`Falha: ${errorMessage(thrown)}`);
+        // The card is free again while the alert shows.
+        void showAlert(`Falha: ${errorMessage(thrown)}`);
       }
     },
     [api, reload, showAlert],
@@ -41,7 +42,7 @@ export function WishesPage({ api = wishesApi, cache, live }: WishesOptions) {
         await api.deleteWish(wish.id);
         await reload();
       } catch (thrown) {
-        await showAlert(`Falha: ${errorMessage(thrown)}`);
+        void showAlert(`Falha: ${errorMessage(thrown)}`);
       }
     },
     [api, reload, showAlert, showConfirm],
@@ -69,8 +70,8 @@ export function WishesPage({ api = wishesApi, cache, live }: WishesOptions) {
               key={String(wish.id ?? `#${index}`)}
               wish={wish}
               api={api}
-              onStatus={(target, status) => void changeStatus(target, status)}
-              onDelete={(target) => void remove(target)}
+              onStatus={changeStatus}
+              onDelete={remove}
             />
           ))}
         </div>
