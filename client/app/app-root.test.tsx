@@ -1,11 +1,12 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { inMemoryVault, installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
 import { setSessionSource } from '../core/api';
 import { RESTORE_FAILED, SessionProvider } from '../core/session';
 import { createSessionService } from '../core/session/session-service';
 import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
+import { createFakeStreams, type FakeStreams } from '../core/live/testing';
 import { RestoringScreen } from '../core/shell';
 import { CHUNK_RELOAD_KEY } from '../core/shell/chunk-guard';
 import { AppRoot } from './app-root';
@@ -15,6 +16,19 @@ const NOT_AVAILABLE = 'Esta página ainda não está disponível nesta versão.'
 const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
 
 let host: FakeHost | undefined;
+let streams: FakeStreams;
+beforeEach(() => {
+  // The signed-in root opens the events stream; here it opens a scripted one.
+  streams = createFakeStreams();
+  vi.stubGlobal(
+    'EventSource',
+    class {
+      constructor(url: string) {
+        return streams.open(url);
+      }
+    },
+  );
+});
 afterEach(() => {
   host?.uninstall();
   host = undefined;
@@ -26,6 +40,7 @@ afterEach(() => {
 function stubService(): FakeService {
   const service = createFakeService({
     'GET /auth/config': () => json(200, { signup_enabled: true }),
+    'GET /admin/access': () => json(200, { capabilities: [] }),
     'POST /auth/login': (body) =>
       (body as { password?: string }).password === 'segredo123'
         ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
@@ -63,6 +78,7 @@ const signInPage = () => screen.findByRole('heading', { name: SIGN_IN_HEADING })
 
 describe('app root', () => {
   it('shows the shell with the page from the fragment once the stored session is restored', async () => {
+    stubService();
     hostWithVault(STORED);
     startApp('#/papers/c-1?x=1');
     expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
