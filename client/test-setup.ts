@@ -6,7 +6,9 @@ import { afterEach } from 'vitest';
 // even when the code under test swallowed the error. A test that needs a
 // service installs a fake (vi.stubGlobal('fetch', …) or an injected fetch);
 // vi.unstubAllGlobals() brings this guard back.
+// Kept on the global object so that the guard's own test can read and clear it.
 const attempts: string[] = [];
+(globalThis as Record<symbol, unknown>)[Symbol.for('quorvel.networkAttempts')] = attempts;
 
 function refuse(kind: string, url: unknown): Error {
   const target = url instanceof URL ? url.href : typeof url === 'string' ? url : String((url as Request)?.url ?? url);
