@@ -25,10 +25,8 @@ function guardedFetch(input: RequestInfo | URL, init?: RequestInit): Promise<Res
   return Promise.reject(refuse('fetch', url));
 }
 
-class GuardedEventSource {
-  constructor(url: string | URL) {
-    throw refuse('EventSource', url);
-  }
+function GuardedEventSource(url: string | URL): never {
+  throw refuse('EventSource', url);
 }
 
 class GuardedXMLHttpRequest {

@@ -20,14 +20,10 @@ let streams: FakeStreams;
 beforeEach(() => {
   // The signed-in root opens the events stream; here it opens a scripted one.
   streams = createFakeStreams();
-  vi.stubGlobal(
-    'EventSource',
-    class {
-      constructor(url: string) {
-        return streams.open(url);
-      }
-    },
-  );
+  // Called with `new`, it gives the scripted stream.
+  vi.stubGlobal('EventSource', function openStream(url: string) {
+    return streams.open(url);
+  });
 });
 afterEach(() => {
   host?.uninstall();
@@ -74,6 +70,9 @@ function startApp(hash: string) {
   );
 }
 
+// A page module is loaded on first show; on a busy machine its first transform takes a while.
+const PAGE_LOAD = { timeout: 10_000 };
+
 const signInPage = () => screen.findByRole('heading', { name: SIGN_IN_HEADING });
 
 describe('app root', () => {
@@ -87,7 +86,7 @@ describe('app root', () => {
     expect(within(nav).getByRole('link', { name: 'Paper Review' }).getAttribute('aria-current')).toBe('page');
     expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
-    expect(await screen.findByText(NOT_AVAILABLE)).toBeTruthy();
+    expect(await screen.findByText(NOT_AVAILABLE, {}, PAGE_LOAD)).toBeTruthy();
     expect(document.title).toBe('Paper Review: Quorvel');
     expect(screen.getByText('Ana')).toBeTruthy();
 
@@ -140,7 +139,9 @@ describe('app root', () => {
       ['ADMINISTRAÇÃO', ['Console']],
     ]);
     // "Hoje" draws its own header; the others get the shell's.
-    expect((await screen.findByRole('heading', { level: 1 })).textContent).toMatch(/^(Bom dia|Boa tarde|Boa noite)\.$/);
+    expect((await screen.findByRole('heading', { level: 1 }, PAGE_LOAD)).textContent).toMatch(
+      /^(Bom dia|Boa tarde|Boa noite)\.$/,
+    );
     await userEvent.click(within(nav).getByRole('link', { name: 'Paper Review' }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
     expect(document.title).toBe('Paper Review: Quorvel');
