@@ -12,6 +12,20 @@ import { CHUNK_RELOAD_KEY } from '../core/shell/chunk-guard';
 import { AppRoot } from './app-root';
 
 const STORED = JSON.stringify({ token: 't-1', user: { user_id: 'u-1', email: 'ana@example.org', name: 'Ana Souza' } });
+const DEMO_BOARD = {
+  can_finalize_sprint: false,
+  columns: [
+    {
+      id: 'l-todo',
+      name: 'To Do',
+      cards: [
+        { id: 'c-1', title: 'Ler' },
+        { id: 'c-2', title: 'Revisar' },
+      ],
+    },
+    { id: 'l-done', name: 'Done', cards: [{ id: 'c-3', title: 'Pronto' }] },
+  ],
+};
 const NOT_AVAILABLE = 'Esta página ainda não está disponível nesta versão.';
 const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
 
@@ -37,6 +51,7 @@ function stubService(): FakeService {
   const service = createFakeService({
     'GET /auth/config': () => json(200, { signup_enabled: true }),
     'GET /admin/access': () => json(200, { capabilities: [] }),
+    'GET /board': () => json(200, DEMO_BOARD),
     'POST /auth/login': (body) =>
       (body as { password?: string }).password === 'segredo123'
         ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
@@ -130,7 +145,7 @@ describe('app root', () => {
     await within(nav).findByRole('link', { name: 'Console' });
     const groups = [...nav.querySelectorAll('.qv-nav-group')].map((group) => [
       group.querySelector('.qv-nav-caption')?.textContent,
-      [...group.querySelectorAll('a')].map((link) => link.textContent),
+      [...group.querySelectorAll('a')].map((link) => link.querySelector('span')?.textContent),
     ]);
     expect(groups).toEqual([
       ['ROTINA', ['Hoje', 'Tarefas', 'Assistente']],
@@ -209,14 +224,13 @@ describe('app root', () => {
       user: { user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' },
     });
     // Signed in, the root asks once whether the console is open to this user.
-    await vi.waitFor(() =>
-      expect(service.requests.map((request) => request.route)).toEqual([
-        'GET /auth/config',
-        'POST /auth/login',
-        'POST /auth/login',
-        'GET /admin/access',
-      ]),
-    );
+    // Signed in, the navigation counts the open cards (2: the Done column does not count).
+    expect(await within(nav).findByRole('link', { name: 'Tarefas (2 abertas)' })).toBeTruthy();
+    await vi.waitFor(() => {
+      const routes = service.requests.map((request) => request.route);
+      expect(routes.slice(0, 3)).toEqual(['GET /auth/config', 'POST /auth/login', 'POST /auth/login']);
+      expect(routes.slice(3).sort()).toEqual(['GET /admin/access', 'GET /board']);
+    });
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
     await signInPage();
