@@ -1,9 +1,9 @@
-import { render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { inMemoryVault, installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
 import { setSessionSource } from '../core/api';
-import { RESTORE_FAILED, SessionProvider } from '../core/session';
+import { RESTORE_FAILED, SESSION_EXPIRED, SessionProvider } from '../core/session';
 import { createSessionService } from '../core/session/session-service';
 import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
 import { createFakeStreams, type FakeStreams } from '../core/live/testing';
@@ -162,6 +162,24 @@ describe('app root', () => {
     expect(document.title).toBe('Paper Review: Quorvel');
   });
 
+  it.each<[string, (streams: FakeStreams) => void, ((service: FakeService) => void) | null]>([
+    [
+      'a request is answered 401',
+      () => undefined,
+      (service) => service.route('GET /admin/access', () => json(401, {})),
+    ],
+    ['the events stream revokes the session', (open) => open.last().fire('auth-expired'), null],
+  ])('tells the user the session expired when %s', async (_case, revoke, answer401) => {
+    const service = stubService();
+    answer401?.(service);
+    hostWithVault(STORED);
+    startApp('#/notes');
+    await screen.findByRole('navigation', { name: 'Navegação principal' }).catch(() => undefined);
+    act(() => revoke(streams));
+    await signInPage();
+    expect((await screen.findByRole('status')).textContent).toBe(SESSION_EXPIRED);
+  });
+
   it('starts on the sign-in page with the version footer when nothing is stored', async () => {
     stubService();
     hostWithVault(null);
@@ -234,6 +252,8 @@ describe('app root', () => {
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
     await signInPage();
+    // A sign-out the user chose needs no word.
+    expect(screen.queryByText(SESSION_EXPIRED)).toBeNull();
     await vi.waitFor(() => expect(vault()).toBeNull());
     expect(host?.calls).toContainEqual({ command: 'schedule_focus', args: { deadline: null } });
     // The account's local data went with it; unrelated keys stay.
