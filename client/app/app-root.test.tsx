@@ -1,20 +1,44 @@
-import { render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { inMemoryVault, installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
 import { setSessionSource } from '../core/api';
-import { RESTORE_FAILED, SessionProvider } from '../core/session';
+import { RESTORE_FAILED, SESSION_EXPIRED, SessionProvider } from '../core/session';
 import { createSessionService } from '../core/session/session-service';
 import { createFakeService, json, type FakeService } from '../core/session/testing/fake-service';
+import { createFakeStreams, type FakeStreams } from '../core/live/testing';
 import { RestoringScreen } from '../core/shell';
 import { CHUNK_RELOAD_KEY } from '../core/shell/chunk-guard';
 import { AppRoot } from './app-root';
 
 const STORED = JSON.stringify({ token: 't-1', user: { user_id: 'u-1', email: 'ana@example.org', name: 'Ana Souza' } });
+const DEMO_BOARD = {
+  can_finalize_sprint: false,
+  columns: [
+    {
+      id: 'l-todo',
+      name: 'To Do',
+      cards: [
+        { id: 'c-1', title: 'Ler' },
+        { id: 'c-2', title: 'Revisar' },
+      ],
+    },
+    { id: 'l-done', name: 'Done', cards: [{ id: 'c-3', title: 'Pronto' }] },
+  ],
+};
 const NOT_AVAILABLE = 'Esta página ainda não está disponível nesta versão.';
 const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
 
 let host: FakeHost | undefined;
+let streams: FakeStreams;
+beforeEach(() => {
+  // The signed-in root opens the events stream; here it opens a scripted one.
+  streams = createFakeStreams();
+  // Called with `new`, it gives the scripted stream.
+  vi.stubGlobal('EventSource', function openStream(url: string) {
+    return streams.open(url);
+  });
+});
 afterEach(() => {
   host?.uninstall();
   host = undefined;
@@ -26,6 +50,8 @@ afterEach(() => {
 function stubService(): FakeService {
   const service = createFakeService({
     'GET /auth/config': () => json(200, { signup_enabled: true }),
+    'GET /admin/access': () => json(200, { capabilities: [] }),
+    'GET /board': () => json(200, DEMO_BOARD),
     'POST /auth/login': (body) =>
       (body as { password?: string }).password === 'segredo123'
         ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
@@ -59,10 +85,14 @@ function startApp(hash: string) {
   );
 }
 
+// A page module is loaded on first show; on a busy machine its first transform takes a while.
+const PAGE_LOAD = { timeout: 10_000 };
+
 const signInPage = () => screen.findByRole('heading', { name: SIGN_IN_HEADING });
 
 describe('app root', () => {
   it('shows the shell with the page from the fragment once the stored session is restored', async () => {
+    stubService();
     hostWithVault(STORED);
     startApp('#/papers/c-1?x=1');
     expect(screen.getByRole('status').textContent).toBe('Restaurando sua sessão...');
@@ -71,7 +101,7 @@ describe('app root', () => {
     expect(within(nav).getByRole('link', { name: 'Paper Review' }).getAttribute('aria-current')).toBe('page');
     expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
-    expect(await screen.findByText(NOT_AVAILABLE)).toBeTruthy();
+    expect(await screen.findByText(NOT_AVAILABLE, {}, PAGE_LOAD)).toBeTruthy();
     expect(document.title).toBe('Paper Review: Quorvel');
     expect(screen.getByText('Ana')).toBeTruthy();
 
@@ -115,7 +145,7 @@ describe('app root', () => {
     await within(nav).findByRole('link', { name: 'Console' });
     const groups = [...nav.querySelectorAll('.qv-nav-group')].map((group) => [
       group.querySelector('.qv-nav-caption')?.textContent,
-      [...group.querySelectorAll('a')].map((link) => link.textContent),
+      [...group.querySelectorAll('a')].map((link) => link.querySelector('span')?.textContent),
     ]);
     expect(groups).toEqual([
       ['ROTINA', ['Hoje', 'Tarefas', 'Assistente']],
@@ -124,10 +154,30 @@ describe('app root', () => {
       ['ADMINISTRAÇÃO', ['Console']],
     ]);
     // "Hoje" draws its own header; the others get the shell's.
-    expect((await screen.findByRole('heading', { level: 1 })).textContent).toMatch(/^(Bom dia|Boa tarde|Boa noite)\.$/);
+    expect((await screen.findByRole('heading', { level: 1 }, PAGE_LOAD)).textContent).toMatch(
+      /^(Bom dia|Boa tarde|Boa noite)\.$/,
+    );
     await userEvent.click(within(nav).getByRole('link', { name: 'Paper Review' }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
     expect(document.title).toBe('Paper Review: Quorvel');
+  });
+
+  it.each<[string, (streams: FakeStreams) => void, ((service: FakeService) => void) | null]>([
+    [
+      'a request is answered 401',
+      () => undefined,
+      (service) => service.route('GET /admin/access', () => json(401, {})),
+    ],
+    ['the events stream revokes the session', (open) => open.last().fire('auth-expired'), null],
+  ])('tells the user the session expired when %s', async (_case, revoke, answer401) => {
+    const service = stubService();
+    answer401?.(service);
+    hostWithVault(STORED);
+    startApp('#/notes');
+    await screen.findByRole('navigation', { name: 'Navegação principal' }).catch(() => undefined);
+    act(() => revoke(streams));
+    await signInPage();
+    expect((await screen.findByRole('status')).textContent).toBe(SESSION_EXPIRED);
   });
 
   it('starts on the sign-in page with the version footer when nothing is stored', async () => {
@@ -192,17 +242,18 @@ describe('app root', () => {
       user: { user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' },
     });
     // Signed in, the root asks once whether the console is open to this user.
-    await vi.waitFor(() =>
-      expect(service.requests.map((request) => request.route)).toEqual([
-        'GET /auth/config',
-        'POST /auth/login',
-        'POST /auth/login',
-        'GET /admin/access',
-      ]),
-    );
+    // Signed in, the navigation counts the open cards (2: the Done column does not count).
+    expect(await within(nav).findByRole('link', { name: 'Tarefas (2 abertas)' })).toBeTruthy();
+    await vi.waitFor(() => {
+      const routes = service.requests.map((request) => request.route);
+      expect(routes.slice(0, 3)).toEqual(['GET /auth/config', 'POST /auth/login', 'POST /auth/login']);
+      expect(routes.slice(3).sort()).toEqual(['GET /admin/access', 'GET /board']);
+    });
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
     await signInPage();
+    // A sign-out the user chose needs no word.
+    expect(screen.queryByText(SESSION_EXPIRED)).toBeNull();
     await vi.waitFor(() => expect(vault()).toBeNull());
     expect(host?.calls).toContainEqual({ command: 'schedule_focus', args: { deadline: null } });
     // The account's local data went with it; unrelated keys stay.

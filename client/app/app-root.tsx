@@ -12,15 +12,23 @@ import {
   useRoute,
   VersionFooter,
   windowTitle,
+  type NavBadgeSource,
   type PageList,
 } from '../core/shell';
 import { FocusChip, HuntProvider } from '../game';
+import { appBadges } from './nav-badges';
 import { appPages } from './pages';
 import { useAssistantHandoffState } from './use-assistant-handoff';
 import { useConsoleAccess } from './use-console-access';
 
 /** Route → connection check, the sign-in page, or the shell with the page. */
-export function AppRoot({ pages = appPages }: { pages?: PageList }) {
+export function AppRoot({
+  pages = appPages,
+  badges = appBadges,
+}: {
+  pages?: PageList;
+  badges?: readonly NavBadgeSource[];
+}) {
   const route = useRoute(pages);
   const { user, token, isAuthenticated, logout } = useSession();
   const consoleAccess = useConsoleAccess(isAuthenticated ? (user?.user_id ?? null) : null);
@@ -60,6 +68,7 @@ export function AppRoot({ pages = appPages }: { pages?: PageList }) {
             user={user}
             onSignOut={() => void logout()}
             consoleAccess={consoleAccess}
+            badges={badges}
             headerChip={<FocusChip />}
           >
             <Page />

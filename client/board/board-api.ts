@@ -16,6 +16,9 @@ import type {
   MoveSource,
 } from './board-types';
 
+/** Where the board's last good read is kept in the account cache (the page and the navigation badge share it). */
+export const BOARD_CACHE_KEY = 'board';
+
 export interface BoardApi {
   getBoard(): Promise<BoardSnapshot>;
   getBoardLabels(): Promise<BoardLabel[]>;

@@ -11,3 +11,7 @@ export const boardPages: PageEntry[] = [
     component: lazyPage(() => import('./board-page')),
   },
 ];
+
+// What the navigation badge reads: the same board read and cache entry as the page.
+export { BOARD_CACHE_KEY, boardApi, readSnapshot } from './board-api';
+export type { BoardSnapshot } from './board-types';

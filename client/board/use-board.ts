@@ -9,7 +9,7 @@ import { isRecord, statusOf } from '../core/api';
 import { errorMessage } from '../core/base';
 import { liveClient, type LiveClient } from '../core/live';
 import { accountCache, useLatestWins, useLiveRefresh, type AccountCache } from '../core/services';
-import { boardApi, readSnapshot, type BoardApi } from './board-api';
+import { BOARD_CACHE_KEY, boardApi, readSnapshot, type BoardApi } from './board-api';
 import { cardName, findCard, placeCard, reconcileColumns, removeCard, replaceCard } from './board-figures';
 import {
   DONE,
@@ -20,7 +20,7 @@ import {
   type MoveSource,
 } from './board-types';
 
-export const BOARD_CACHE_KEY = 'board';
+export { BOARD_CACHE_KEY };
 export const BOARD_EVENT_TYPES = ['CARD', 'LABEL', 'SPRINT', 'POMODORO', 'STAMINA'];
 const SESSION_REPLACED = 499;
 

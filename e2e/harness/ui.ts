@@ -7,11 +7,10 @@ export const errorBanner = (page: Page): Locator => page.getByRole('alert');
 export const heading1 = (page: Page): Locator => page.locator('h1');
 export const versionFooter = (scope: Page | Locator): Locator => scope.getByLabel('Versão do aplicativo');
 
-/** A navigation entry by its exact label, whether drawn as a link or a button. */
+/** A navigation entry by its exact label (and any badge, e.g. "Tarefas (3 abertas)"), as a link or a button. */
 export function navEntry(scope: Locator, label: string): Locator {
-  return scope
-    .getByRole('link', { name: label, exact: true })
-    .or(scope.getByRole('button', { name: label, exact: true }));
+  const name = new RegExp(`^${label.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}( \\(.+\\))?$`);
+  return scope.getByRole('link', { name }).or(scope.getByRole('button', { name }));
 }
 
 /** The entries marked as the current page; check them with toHaveText([labels]). */

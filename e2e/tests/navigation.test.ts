@@ -1,4 +1,5 @@
 import { NARROW, WIDE } from '../harness/app.ts';
+import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import {
   bottomNav,
@@ -205,6 +206,40 @@ test.describe('bottom navigation (narrow window)', () => {
     await page.mouse.click(300, 40);
     await expect(sheet).toHaveCount(0);
     await expectHash(page, '#/notes');
+  });
+});
+
+test.describe('navigation badges', () => {
+  test("Tarefas shows the demo board's open cards, and follows a card move", async ({ openApp, service }) => {
+    const { page, screenshot } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: '/#/notes' });
+    const headers = { authorization: `Bearer ${DEMO_PLAYER.token}`, 'content-type': 'application/json' };
+    const board = (await (await fetch(`${service.apiBase}/board`, { headers })).json()) as {
+      columns: Array<{ name: string; cards: Array<{ id: string }> }>;
+    };
+    const open = board.columns.filter((column) => !/done/i.test(column.name)).flatMap((column) => column.cards);
+    expect(open.length, 'the demo board has open cards').toBeGreaterThan(1);
+
+    const nav = sideNav(page);
+    const tarefas = nav.getByRole('link', { name: /^Tarefas/ });
+    await expect(tarefas).toHaveAccessibleName(`Tarefas (${open.length} abertas)`);
+    await expect(tarefas.locator('.qv-nav-badge')).toHaveText(String(open.length));
+    await expect(nav.locator('.qv-nav-badge'), 'only Tarefas has a badge').toHaveCount(1);
+    await screenshot('badge-wide');
+
+    // A card finished elsewhere: the service's live event makes the navigation count again.
+    const moved = await fetch(`${service.apiBase}/board/cards/${open[0]!.id}/move`, {
+      method: 'POST',
+      headers,
+      body: JSON.stringify({ list: 'Done' }),
+    });
+    expect(moved.status).toBe(200);
+    await expect(tarefas.locator('.qv-nav-badge')).toHaveText(String(open.length - 1));
+
+    await page.setViewportSize(NARROW);
+    await expect(bottomNav(page).getByRole('button', { name: /^Tarefas/ })).toHaveAccessibleName(
+      `Tarefas (${open.length - 1} abertas)`,
+    );
+    await screenshot('badge-narrow');
   });
 });
 

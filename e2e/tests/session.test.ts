@@ -20,6 +20,7 @@ import {
 
 const DEMO = { email: 'demo@quorvel.app', password: 'quorvel-demo' };
 const SIGNED_OUT = { session: null };
+const SESSION_EXPIRED = 'Sua sessão expirou. Entre novamente.';
 const LOGOUT_NOT_SAVED =
   'Você saiu do app, mas não foi possível apagar a sessão salva no aparelho. Tente sair novamente.';
 
@@ -175,6 +176,21 @@ test.describe('sign-in page', () => {
     });
   }
 
+  test('switching to Criar conta puts the focus in Nome, and back to Entrar in Email', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, host: SIGNED_OUT });
+    // A real pointer click on the switch, as the user makes it.
+    await modeSwitch(page, 'Criar conta').click();
+    await expect(nameField(page)).toBeFocused();
+    await modeSwitch(page, 'Entrar').click();
+    await expect(emailField(page)).toBeFocused();
+
+    // From the keyboard: the arrow moves the focus to the next radio and checks it.
+    await modeSwitch(page, 'Entrar').focus();
+    await page.keyboard.press('ArrowRight');
+    await expect(modeSwitch(page, 'Criar conta')).toBeChecked();
+    await expect(nameField(page)).toBeFocused();
+  });
+
   test("keeps the button disabled until e-mail and password are there, and toggles the password's visibility", async ({
     openApp,
   }) => {
@@ -260,5 +276,25 @@ test.describe('stored session', () => {
     await expect(signInHeading(page)).toBeVisible();
     await expect.poll(async () => (await host.calls('delete_session')).length).toBe(1);
     expect(await host.vault()).toBeNull();
+  });
+
+  test('tells the user the session expired when the service refuses it, and says nothing after Sair', async ({
+    openApp,
+    service,
+  }) => {
+    const { page } = await openApp({ viewport: WIDE, path: '/#/notes' });
+    await expect(sideNav(page)).toBeVisible();
+    // The service forgets every session: the next request, or the events stream, is refused.
+    await service.reset();
+    await service.dropStreams();
+    await expect(signInHeading(page)).toBeVisible();
+    await expect(page.getByRole('status').filter({ hasText: SESSION_EXPIRED })).toBeVisible();
+
+    await signIn(page, DEMO.email, DEMO.password);
+    await expect(sideNav(page)).toBeVisible();
+    await sideNav(page).getByRole('button', { name: 'Sair', exact: true }).click();
+    await expect(signInHeading(page)).toBeVisible();
+    await configAnswered(page);
+    await expect(page.getByText(SESSION_EXPIRED)).toHaveCount(0);
   });
 });

@@ -59,7 +59,8 @@ describe('request: what is sent', () => {
     const [call] = sent;
     expect(call?.url).toBe('http://svc/api/v1/board/cards');
     expect(call?.init.method).toBe('POST');
-    expect(call?.init.signal).toBe(controller.signal);
+    // The signal sent follows the caller's and the request's own deadline (see request-path.test.ts).
+    expect(call?.init.signal).toBeInstanceOf(AbortSignal);
     expect(call?.init).not.toHaveProperty('responseType');
     const headers = new Headers(call?.init.headers);
     expect(headers.get('content-type')).toBe('application/json');
@@ -104,6 +105,14 @@ describe('request: answers', () => {
     expect(new Uint8Array(await blob.arrayBuffer())).toEqual(bytes);
   });
 
+  it.each([
+    ['an empty body', ''],
+    ['a body of white space', ' \n'],
+  ])('gives null for a success with %s, as for 204', async (_case, text) => {
+    const { api } = setup(() => new Response(text, { status: 200, headers: { 'content-type': 'application/json' } }));
+    await expect(api.request('/game/profile/u-ana/distribute', { method: 'POST' })).resolves.toBeNull();
+  });
+
   it('fails with the parser error when a success answer is not JSON', async () => {
     const { api } = setup(() => new Response('<html>', { status: 200 }));
     await expect(api.request('/x')).rejects.toBeInstanceOf(SyntaxError);
@@ -120,18 +129,24 @@ describe('request: answers', () => {
     [
       'a detail list (no joining outside the sign-in form)',
       () => json(422, { detail: [{ msg: 'a' }, { msg: 'b' }] }),
-      'Request failed',
+      'O serviço respondeu com erro (422).',
       [{ msg: 'a' }, { msg: 'b' }],
     ],
-    ['a JSON body without detail', () => json(500, { error: 'x' }), 'Request failed', undefined],
-    ['a JSON body that is not an object', () => json(500, null), 'Request failed', undefined],
+    ['a JSON body without detail', () => json(500, { error: 'x' }), 'O serviço respondeu com erro (500).', undefined],
+    ['a JSON body that is not an object', () => json(500, null), 'O serviço respondeu com erro (500).', undefined],
+    ['an empty detail text', () => json(400, { detail: ' ' }), 'O serviço respondeu com erro (400).', ' '],
     [
-      'a body that is not JSON',
+      'a body that is not JSON (the reason phrase is kept as the detail, not shown)',
       () => new Response('<h1>bad gateway</h1>', { status: 502, statusText: 'Bad Gateway' }),
-      'Bad Gateway',
+      'O serviço respondeu com erro (502).',
       'Bad Gateway',
     ],
-    ['an empty body with an empty reason phrase', () => new Response('', { status: 503 }), '', ''],
+    [
+      'an empty body with an empty reason phrase',
+      () => new Response('', { status: 502 }),
+      'O serviço respondeu com erro (502).',
+      '',
+    ],
   ])('turns an error answer with %s into ApiError', async (_case, answer, message, detail) => {
     const { api, unauthorized } = setup(answer);
     const error = await failure(api.request('/x'));
@@ -156,13 +171,6 @@ describe('request: answers', () => {
       401,
       'Sem permissão para esta ação.',
     ]);
-    expect(unauthorized).toEqual([]);
-  });
-
-  it('passes a network failure on unchanged, without a status', async () => {
-    const refused = new TypeError('Failed to fetch');
-    const { api, unauthorized } = setup(() => Promise.reject(refused));
-    await expect(api.request('/x')).rejects.toBe(refused);
     expect(unauthorized).toEqual([]);
   });
 });

@@ -5,7 +5,8 @@
 import { raiseUnauthorized } from '../base/events';
 import { ApiError, NO_SESSION_USER, SESSION_CHANGED, SESSION_CHANGED_STATUS } from './api-error';
 import { API_BASE_URL } from './config';
-import { detailText } from './error-text';
+import { errorAnswerText } from './error-text';
+import { errorDetailOf, exchange, jsonBodyOf, type Timers } from './exchange';
 import { sessionToken, sessionUserId } from './session-source';
 
 export interface RequestOptions extends RequestInit {
@@ -21,9 +22,15 @@ export interface RequestOptions extends RequestInit {
    * the call like any other error and does not sign the user out.
    */
   signOutOnUnauthorized?: boolean;
+  /** How long the request may take before it fails; default 30 s. */
+  timeoutMs?: number;
 }
 
-/** Sends `path` (under the service base URL) and gives the parsed answer; 204 gives null. */
+/**
+ * Sends `path` (under the service base URL) and gives the parsed answer; 204 or
+ * an empty body gives null. Fails with an `ApiError`: the service's refusal, or
+ * status 0 when no answer arrived in time or at all.
+ */
 export type RequestFunction = <T = unknown>(path: string, options?: RequestOptions) => Promise<T>;
 
 export interface ApiClient {
@@ -39,22 +46,8 @@ export interface ApiClientOptions {
   currentUserId?: () => string | null;
   /** Where `auth:unauthorized` is raised. */
   target?: EventTarget;
-}
-
-/** The message of an error answer: its `detail`'s text, else "Request failed". */
-export function errorMessageOf(detail: unknown): string {
-  return detailText(detail) ?? 'Request failed';
-}
-
-/** An error body's `detail`; a body that is not JSON counts as {detail: status text}. */
-async function detailOf(response: Response): Promise<unknown> {
-  let body: unknown;
-  try {
-    body = JSON.parse(await response.text());
-  } catch {
-    return response.statusText;
-  }
-  return typeof body === 'object' && body !== null ? (body as { detail?: unknown }).detail : undefined;
+  /** The clock of the request deadline. */
+  timers?: Timers;
 }
 
 export function createApiClient({
@@ -63,9 +56,18 @@ export function createApiClient({
   currentToken: tokenNow = sessionToken,
   currentUserId: userIdNow = sessionUserId,
   target = typeof window === 'undefined' ? new EventTarget() : window,
+  timers,
 }: ApiClientOptions = {}): ApiClient {
   const request = async <T>(path: string, options: RequestOptions = {}): Promise<T> => {
-    const { responseType, anonymous = false, signOutOnUnauthorized = true, headers: callerHeaders, ...init } = options;
+    const {
+      responseType,
+      anonymous = false,
+      signOutOnUnauthorized = true,
+      timeoutMs,
+      headers: callerHeaders,
+      signal,
+      ...init
+    } = options;
     const token = anonymous ? null : tokenNow();
 
     const headers = new Headers();
@@ -74,24 +76,26 @@ export function createApiClient({
     new Headers(callerHeaders).forEach((value, name) => headers.set(name, value));
     if (token) headers.set('Authorization', `Bearer ${token}`);
 
-    // Network failures and aborts reach the caller unchanged.
-    const response = await fetchFn(`${baseUrl}${path}`, { ...init, headers });
-
     // Before any status handling: an answer meant for the old session never signs the new one out.
     const changed = () => !anonymous && tokenNow() !== token;
-    if (changed()) throw new ApiError(SESSION_CHANGED, SESSION_CHANGED_STATUS);
 
-    if (response.status === 401 && !anonymous && signOutOnUnauthorized) {
-      raiseUnauthorized(target);
-      throw new ApiError('Unauthorized', 401);
-    }
-    if (response.status === 204) return null as T;
-    if (!response.ok) {
-      const detail = await detailOf(response);
-      throw new ApiError(errorMessageOf(detail), response.status, detail);
-    }
+    const body = await exchange(
+      async (deadline) => {
+        const response = await fetchFn(`${baseUrl}${path}`, { ...init, headers, signal: deadline });
+        if (changed()) throw new ApiError(SESSION_CHANGED, SESSION_CHANGED_STATUS);
 
-    const body: unknown = responseType === 'blob' ? await response.blob() : await response.json();
+        if (response.status === 401 && !anonymous && signOutOnUnauthorized) {
+          raiseUnauthorized(target);
+          throw new ApiError('Unauthorized', 401);
+        }
+        if (!response.ok) {
+          const { detail, json } = await errorDetailOf(response);
+          throw new ApiError(errorAnswerText(response.status, detail, json), response.status, detail);
+        }
+        return responseType === 'blob' ? await response.blob() : await jsonBodyOf(response);
+      },
+      { signal, timeoutMs, timers },
+    );
     // The body may take long to arrive; the session may have changed meanwhile.
     if (changed()) throw new ApiError(SESSION_CHANGED, SESSION_CHANGED_STATUS);
     return body as T;

@@ -53,8 +53,9 @@ describe('direct requests', () => {
   it.each<[string, Response, string, number]>([
     ['a detail text', json(409, { detail: 'Equipado.' }), 'Equipado.', 409],
     ['a detail object with a message', json(422, { detail: { message: 'Demais.' } }), 'Demais.', 422],
-    ['a detail list', json(422, { detail: [{ msg: 'x' }] }), 'HTTP 422', 422],
-    ['a body that is not JSON', new Response('<html>', { status: 502 }), 'HTTP 502', 502],
+    ['a detail list', json(422, { detail: [{ msg: 'x' }] }), 'O serviço respondeu com erro (422).', 422],
+    ['a body that is not JSON', new Response('<html>', { status: 502 }), 'O serviço respondeu com erro (502).', 502],
+    ['an empty body', new Response('', { status: 502 }), 'O serviço respondeu com erro (502).', 502],
     // A 401 is the service's refusal of this command: it fails the call and signs nobody out.
     ['a 401', json(401, { detail: 'Sessão expirada.' }), 'Sessão expirada.', 401],
   ])('a refusal with %s fails with its text and status', async (_name, response, message, status) => {

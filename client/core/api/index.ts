@@ -8,9 +8,19 @@ export {
   type RequestOptions,
 } from './api-client';
 export { isRecord, listOf, numberOr, recordOf } from './answer-shape';
-export { ApiError, NO_SESSION_USER, SESSION_CHANGED, statusOf } from './api-error';
+export {
+  ApiError,
+  NETWORK_FAILURE,
+  NO_ANSWER_STATUS,
+  NO_SESSION_USER,
+  SERVICE_TIMEOUT,
+  serviceErrorText,
+  SESSION_CHANGED,
+  statusOf,
+} from './api-error';
 export { API_BASE_URL } from './config';
-export { detailText } from './error-text';
+export { detailText, errorAnswerText } from './error-text';
+export { REQUEST_TIMEOUT_MS, type Timers } from './exchange';
 export {
   createDirectRequest,
   directRequest,

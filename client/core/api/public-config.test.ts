@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createApiClient } from './api-client';
+import { NETWORK_FAILURE, SERVICE_TIMEOUT } from './api-error';
 import { fetchPublicConfig, PUBLIC_CONFIG_TIMEOUT_MS } from './public-config';
 
 afterEach(() => vi.useRealTimers());
@@ -32,7 +33,7 @@ describe('fetchPublicConfig', () => {
     await vi.advanceTimersByTimeAsync(PUBLIC_CONFIG_TIMEOUT_MS - 1);
     expect(settled).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(1);
-    await expect(result).rejects.toThrow('A API não respondeu a tempo.');
+    await expect(result).rejects.toThrow(SERVICE_TIMEOUT);
     expect(PUBLIC_CONFIG_TIMEOUT_MS).toBe(15_000);
   });
 
@@ -46,6 +47,13 @@ describe('fetchPublicConfig', () => {
       'API respondeu HTTP 401.',
     ],
     ['a server error', () => new Response('<h1>down</h1>', { status: 503 }), 'API respondeu HTTP 503.'],
+    [
+      'no answer at all',
+      () => {
+        throw new TypeError('Load failed');
+      },
+      NETWORK_FAILURE,
+    ],
   ])('%s', async (_case, answer, expected) => {
     const fetch = vi.fn<typeof globalThis.fetch>(async () => answer());
     const result = fetchPublicConfig({ api: clientOver(fetch) });

@@ -1,5 +1,5 @@
 import { apiClient, type ApiClient } from './api-client';
-import { ApiError } from './api-error';
+import { ApiError, NO_ANSWER_STATUS } from './api-error';
 
 export const PUBLIC_CONFIG_TIMEOUT_MS = 15_000;
 
@@ -17,16 +17,15 @@ export async function fetchPublicConfig({
   api = apiClient,
   timeoutMs = PUBLIC_CONFIG_TIMEOUT_MS,
 }: Options = {}): Promise<PublicConfig> {
-  const controller = new AbortController();
-  const timer = setTimeout(() => controller.abort(new Error('A API não respondeu a tempo.')), timeoutMs);
   try {
-    const body = await api.request<unknown>('/auth/config', { anonymous: true, signal: controller.signal });
+    const body = await api.request<unknown>('/auth/config', { anonymous: true, timeoutMs });
     const enabled = typeof body === 'object' && body !== null && 'signup_enabled' in body && body.signup_enabled;
     return { signupEnabled: enabled === true };
   } catch (error) {
-    if (error instanceof ApiError) throw new Error(`API respondeu HTTP ${error.status}.`, { cause: error });
+    // An answer's status is named; no answer at all keeps the request helper's own message.
+    if (error instanceof ApiError && error.status !== NO_ANSWER_STATUS) {
+      throw new Error(`API respondeu HTTP ${error.status}.`, { cause: error });
+    }
     throw error;
-  } finally {
-    clearTimeout(timer);
   }
 }

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { createApiClient } from '../api';
+import { createApiClient, NETWORK_FAILURE } from '../api';
 import { createAuthApi, SIGN_IN_FAILED, SIGN_UP_FAILED } from './auth-api';
 
 /** The auth calls over `fetch`, with a stale session around that must never be sent or signed out. */
@@ -82,7 +82,7 @@ describe('auth requests', () => {
     ['an unreadable sign-in body', 'signIn', answer(502, '<html>502</html>'), SIGN_IN_FAILED],
     ['an unreadable sign-up body', 'signUp', answer(500, ''), SIGN_UP_FAILED],
     ['a success that is not JSON', 'signIn', answer(200, '<html>ok</html>'), SIGN_IN_FAILED],
-    ['no answer at all', 'signUp', () => Promise.reject(new TypeError('Failed to fetch')), SIGN_UP_FAILED],
+    ['no answer at all', 'signUp', () => Promise.reject(new TypeError('Failed to fetch')), NETWORK_FAILURE],
   ])('fails on %s with the text to show, and signs nobody out', async (_case, call, respond, message) => {
     const { auth, signOuts } = authOver(respond);
     const attempt = call === 'signIn' ? auth.signIn('a@b.c', 'x') : auth.signUp('A', 'a@b.c', 'x');

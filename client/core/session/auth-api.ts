@@ -1,6 +1,6 @@
 // Sign-in and sign-up: anonymous requests (there is no session yet), whose
 // failures become the text the sign-in form shows.
-import { apiClient, ApiError, detailText, type ApiClient } from '../api';
+import { apiClient, ApiError, detailText, NO_ANSWER_STATUS, type ApiClient } from '../api';
 import type { AuthAnswer } from './session-service';
 
 export const SIGN_IN_FAILED = 'Falha na autenticação';
@@ -13,11 +13,14 @@ export interface AuthApi {
 
 /**
  * The text of a failed sign-in or sign-up: the answer's `detail` (a text, an
- * object's message, or a list's `msg` texts joined with "; "), else `fallback`,
- * also when no answer arrived at all.
+ * object's message, or a list's `msg` texts joined with "; "), else `fallback`.
+ * When no answer arrived at all, the request helper's line says so (no
+ * connection, or no answer in time) rather than hinting at a wrong password.
  */
 export function authErrorMessage(error: unknown, fallback: string): string {
-  return (error instanceof ApiError ? detailText(error.detail, { lists: true }) : null) || fallback;
+  if (!(error instanceof ApiError)) return fallback;
+  if (error.status === NO_ANSWER_STATUS) return error.message;
+  return detailText(error.detail, { lists: true }) || fallback;
 }
 
 export function createAuthApi({ api = apiClient }: { api?: ApiClient } = {}): AuthApi {

@@ -16,6 +16,8 @@ export interface SessionValue {
   /** The last sign-in was a new sign-up that the first-run dialog has not acknowledged yet. */
   isNewSignup: boolean;
   ackNewSignup(): void;
+  /** The last sign-out came from the service refusing the session (401), not from the user; until the next sign-in. */
+  sessionExpired: boolean;
 }
 
 export const SessionContext = createContext<SessionValue | null>(null);

@@ -26,6 +26,7 @@ function Probe() {
     <div>
       <p data-testid="who">{session.isAuthenticated ? `${session.user?.name} ${session.token}` : 'ninguém'}</p>
       <p data-testid="new">{String(session.isNewSignup)}</p>
+      <p data-testid="expired">{String(session.sessionExpired)}</p>
       <button type="button" onClick={() => void session.login('bia@example.org', 'segredo123').catch(() => {})}>
         login
       </button>
@@ -64,6 +65,7 @@ function start(options: { cancelAlert?: () => Promise<void> } = {}) {
 }
 
 const who = () => screen.getByTestId('who').textContent;
+const expired = () => screen.getByTestId('expired').textContent;
 const unauthorized = (detail: unknown) =>
   act(() => {
     window.dispatchEvent(new CustomEvent('auth:unauthorized', { detail }));
@@ -151,6 +153,28 @@ describe('session provider', () => {
     await flush();
     expect(forgets()).toBe(2);
     expect(who()).toBe('ninguém');
+  });
+
+  it('remembers that the service ended the session, until the next sign-in; a chosen sign-out does not', async () => {
+    const { backend } = start();
+    await act(() => backend.settle('read', ana));
+    expect(expired()).toBe('false');
+
+    await unauthorized({ status: 401 });
+    await act(() => backend.settle('forget'));
+    expect([who(), expired()]).toEqual(['ninguém', 'true']);
+    // A late 401 from a request of the ended session changes nothing.
+    await unauthorized({ status: 401 });
+    await flush();
+    expect(expired()).toBe('true');
+
+    await userEvent.click(screen.getByRole('button', { name: 'login' }));
+    await act(() => backend.settle('save'));
+    expect([who(), expired()]).toEqual(['Bia t-bia', 'false']);
+
+    await userEvent.click(screen.getByRole('button', { name: 'logout' }));
+    await act(() => backend.settle('forget'));
+    expect([who(), expired()]).toEqual(['ninguém', 'false']);
   });
 
   it('marks a sign-up as new until acknowledged; a sign-in is not', async () => {

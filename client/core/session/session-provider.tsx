@@ -9,6 +9,7 @@ import { SessionContext, type SessionValue } from './session-context';
 import { sessionService, type SessionService } from './session-service';
 
 export const RESTORE_FAILED = 'Não foi possível restaurar sua sessão. Entre novamente.';
+export const SESSION_EXPIRED = 'Sua sessão expirou. Entre novamente.';
 export const LOGOUT_NOT_SAVED =
   'Você saiu do app, mas não foi possível apagar a sessão salva no aparelho. Tente sair novamente.';
 
@@ -43,10 +44,13 @@ export function SessionProvider({
   const [ready, setReady] = useState(false);
   const [restoreMessage, setRestoreMessage] = useState<string | null>(null);
   const [isNewSignup, setIsNewSignup] = useState(false);
+  const [sessionExpired, setSessionExpired] = useState(false);
   const mounted = useRef(false);
   // Set by a sign-out until the next session: later 401s (a loader still
   // asking for the user, a request that was in flight) sign out only once.
   const signedOut = useRef(false);
+  const signedIn = useRef(false);
+  signedIn.current = Boolean(session?.token);
   // One restore per provider, also when a development remount runs the effect twice.
   const restoring = useRef<Promise<Session | null> | null>(null);
 
@@ -73,21 +77,30 @@ export function SessionProvider({
     };
   }, [service]);
 
-  const logout = useCallback((): Promise<void> => {
-    signedOut.current = true;
-    const ended = service.endSession().then(
-      () => {
-        if (mounted.current) setRestoreMessage(null);
-      },
-      () => {
-        if (mounted.current) setRestoreMessage(LOGOUT_NOT_SAVED);
-      },
-    );
-    cancelAlert().catch(reportError);
-    setSession(null);
-    setIsNewSignup(false);
-    return ended;
-  }, [service, cancelAlert]);
+  /**
+   * Signs out; `expired` when the service refused the session rather than the
+   * user choosing to leave, and left as it is when not given.
+   */
+  const endSession = useCallback(
+    (expired?: boolean): Promise<void> => {
+      signedOut.current = true;
+      if (expired !== undefined) setSessionExpired(expired);
+      const ended = service.endSession().then(
+        () => {
+          if (mounted.current) setRestoreMessage(null);
+        },
+        () => {
+          if (mounted.current) setRestoreMessage(LOGOUT_NOT_SAVED);
+        },
+      );
+      cancelAlert().catch(reportError);
+      setSession(null);
+      setIsNewSignup(false);
+      return ended;
+    },
+    [service, cancelAlert],
+  );
+  const logout = useCallback(() => endSession(false), [endSession]);
 
   const signIn = useCallback(
     async (answerOf: () => ReturnType<AuthApi['signIn']>, newSignup: boolean) => {
@@ -96,6 +109,7 @@ export function SessionProvider({
       if (mounted.current) {
         signedOut.current = false;
         setRestoreMessage(null);
+        setSessionExpired(false);
         setSession(established);
         setIsNewSignup(newSignup);
       }
@@ -116,11 +130,12 @@ export function SessionProvider({
 
   useEffect(() => {
     const onUnauthorized = (event: Event) => {
-      if (statusOf(event) === 401 && !signedOut.current) void logout();
+      // Said on the sign-in page when someone was signed in; a late 401 after the sign-out changes nothing.
+      if (statusOf(event) === 401 && !signedOut.current) void endSession(signedIn.current ? true : undefined);
     };
     window.addEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
     return () => window.removeEventListener(AUTH_UNAUTHORIZED, onUnauthorized);
-  }, [logout]);
+  }, [endSession]);
 
   const value = useMemo<SessionValue>(
     () => ({
@@ -132,8 +147,9 @@ export function SessionProvider({
       logout,
       isNewSignup,
       ackNewSignup,
+      sessionExpired,
     }),
-    [session, login, signup, logout, isNewSignup, ackNewSignup],
+    [session, login, signup, logout, isNewSignup, ackNewSignup, sessionExpired],
   );
 
   if (!ready) return fallback;

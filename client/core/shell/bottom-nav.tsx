@@ -2,6 +2,7 @@ import { useCallback, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide-react';
 import { MoreSheet } from './more-sheet';
 import { go } from './navigation';
+import { badgeOf, NavBadgeMark, type NavBadgeCounts } from './nav-badges';
 import { bottomEntries, moreEntries } from './nav-entries';
 import type { PageId, PageList } from './page-list';
 import './bottom-nav.css';
@@ -11,9 +12,10 @@ interface Props {
   current: PageId;
   consoleAccess: boolean;
   onSignOut: () => void;
+  badges?: NavBadgeCounts;
 }
 
-export function BottomNav({ pages, current, consoleAccess, onSignOut }: Props) {
+export function BottomNav({ pages, current, consoleAccess, onSignOut, badges }: Props) {
   const [sheetOpen, setSheetOpen] = useState(false);
   const moreButton = useRef<HTMLButtonElement>(null);
   const closeSheet = useCallback(() => setSheetOpen(false), []);
@@ -24,18 +26,22 @@ export function BottomNav({ pages, current, consoleAccess, onSignOut }: Props) {
   return (
     <>
       <nav className="qv-bottomnav" aria-label="Navegação inferior">
-        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon }) => (
-          <button
-            key={page}
-            type="button"
-            className="qv-bottomnav-btn"
-            aria-current={page === current ? 'page' : undefined}
-            onClick={() => go(page)}
-          >
-            <Icon aria-hidden="true" size={20} />
-            <span>{label}</span>
-          </button>
-        ))}
+        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon }) => {
+          const badge = badgeOf(badges, page);
+          return (
+            <button
+              key={page}
+              type="button"
+              className="qv-bottomnav-btn"
+              aria-current={page === current ? 'page' : undefined}
+              onClick={() => go(page)}
+            >
+              <Icon aria-hidden="true" size={20} />
+              <span>{label}</span>
+              <NavBadgeMark badge={badge} />
+            </button>
+          );
+        })}
         <button
           ref={moreButton}
           type="button"

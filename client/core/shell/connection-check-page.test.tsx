@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { API_BASE_URL } from '../api/config';
+import { NETWORK_FAILURE } from '../api/api-error';
 import { CHECK_FAILED, CHECK_SIGNUP_CLOSED, CHECK_SIGNUP_OPEN, ConnectionCheckPage } from './connection-check-page';
 
 let errors: string[];
@@ -24,7 +25,7 @@ describe('connection check page', () => {
     ['sign-up closed', async () => json(200, { signup_enabled: false }), CHECK_SIGNUP_CLOSED, []],
     ['a truthy non-boolean', async () => json(200, { signup_enabled: 'yes' }), CHECK_SIGNUP_CLOSED, []],
     ['an error status', async () => json(503, { detail: 'down' }), CHECK_FAILED, ['API respondeu HTTP 503.']],
-    ['a network failure', () => Promise.reject(new TypeError('Load failed')), CHECK_FAILED, ['Load failed']],
+    ['a network failure', () => Promise.reject(new TypeError('Load failed')), CHECK_FAILED, [NETWORK_FAILURE]],
   ])('reports %s', async (_case, answer, status, reported) => {
     const fetchMock = vi.fn<(url: string, init?: RequestInit) => Promise<Response>>(() => answer());
     vi.stubGlobal('fetch', fetchMock);

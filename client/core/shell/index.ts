@@ -15,6 +15,7 @@ export { ConnectionCheckPage } from './connection-check-page';
 export { wireWindowFocus } from './desktop-signals';
 export { ErrorBanner } from './error-banner';
 export { installLinkCapture } from './link-capture';
+export { useNavBadges, type NavBadgeCounts, type NavBadgeSource } from './nav-badges';
 export { go } from './navigation';
 export { openExternal } from './open-external';
 export { PageErrorBoundary } from './page-error-boundary';

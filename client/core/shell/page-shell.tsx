@@ -1,5 +1,6 @@
 import { Suspense, type ReactNode } from 'react';
 import { BottomNav } from './bottom-nav';
+import { useNavBadges, type NavBadgeSource } from './nav-badges';
 import { PageErrorBoundary } from './page-error-boundary';
 import { PageHeader } from './page-header';
 import type { PageEntry, PageList } from './page-list';
@@ -19,20 +20,40 @@ interface Props {
   consoleAccess: boolean;
   /** What a feature shows in the header while it runs (the focus session chip). */
   headerChip?: ReactNode;
+  /** The numbers beside navigation entries, as the composition root counts them. */
+  badges?: readonly NavBadgeSource[];
   /** The page itself; it may still be loading. */
   children: ReactNode;
 }
 
+const NO_BADGES: readonly NavBadgeSource[] = [];
+
 /** The signed-in frame: header, navigation and the main column around the current page. */
-export function PageShell({ pages, page, user, onSignOut, consoleAccess, headerChip, children }: Props) {
+export function PageShell({
+  pages,
+  page,
+  user,
+  onSignOut,
+  consoleAccess,
+  headerChip,
+  badges = NO_BADGES,
+  children,
+}: Props) {
   const narrow = useIsNarrow();
+  const badgeCounts = useNavBadges(badges);
   const { heading } = page;
   return (
     <div className="qv-shell">
       <ShellHeader user={user} narrow={narrow} chip={headerChip} />
       <div className="qv-shell-body">
         {narrow ? null : (
-          <SideNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />
+          <SideNav
+            pages={pages}
+            current={page.id}
+            consoleAccess={consoleAccess}
+            onSignOut={onSignOut}
+            badges={badgeCounts}
+          />
         )}
         <main className="qv-main">
           <div className="qv-column">
@@ -45,7 +66,13 @@ export function PageShell({ pages, page, user, onSignOut, consoleAccess, headerC
         </main>
       </div>
       {narrow ? (
-        <BottomNav pages={pages} current={page.id} consoleAccess={consoleAccess} onSignOut={onSignOut} />
+        <BottomNav
+          pages={pages}
+          current={page.id}
+          consoleAccess={consoleAccess}
+          onSignOut={onSignOut}
+          badges={badgeCounts}
+        />
       ) : null}
     </div>
   );

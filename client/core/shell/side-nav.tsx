@@ -1,5 +1,6 @@
 import { LogOut } from 'lucide-react';
 import { go } from './navigation';
+import { badgeOf, NavBadgeMark, type NavBadgeCounts } from './nav-badges';
 import { navGroups } from './nav-entries';
 import type { PageId, PageList } from './page-list';
 import { VersionFooter } from './version-footer';
@@ -10,9 +11,10 @@ interface Props {
   current: PageId;
   consoleAccess: boolean;
   onSignOut: () => void;
+  badges?: NavBadgeCounts;
 }
 
-export function SideNav({ pages, current, consoleAccess, onSignOut }: Props) {
+export function SideNav({ pages, current, consoleAccess, onSignOut, badges }: Props) {
   return (
     <nav className="qv-sidenav" aria-label="Navegação principal">
       {navGroups(pages, consoleAccess).map((group) => (
@@ -21,22 +23,26 @@ export function SideNav({ pages, current, consoleAccess, onSignOut }: Props) {
             {group.caption}
           </p>
           <ul>
-            {group.entries.map(({ id: page, title: label, icon: Icon }) => (
-              <li key={page}>
-                <a
-                  href={`#/${page}`}
-                  className="qv-nav-link"
-                  aria-current={page === current ? 'page' : undefined}
-                  onClick={(event) => {
-                    event.preventDefault();
-                    go(page);
-                  }}
-                >
-                  <Icon aria-hidden="true" size={17} />
-                  <span>{label}</span>
-                </a>
-              </li>
-            ))}
+            {group.entries.map(({ id: page, title: label, icon: Icon }) => {
+              const badge = badgeOf(badges, page);
+              return (
+                <li key={page}>
+                  <a
+                    href={`#/${page}`}
+                    className="qv-nav-link"
+                    aria-current={page === current ? 'page' : undefined}
+                    onClick={(event) => {
+                      event.preventDefault();
+                      go(page);
+                    }}
+                  >
+                    <Icon aria-hidden="true" size={17} />
+                    <span>{label}</span>
+                    <NavBadgeMark badge={badge} />
+                  </a>
+                </li>
+              );
+            })}
           </ul>
         </div>
       ))}

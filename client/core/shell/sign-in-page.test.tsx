@@ -10,7 +10,10 @@ interface Deferred {
   reject(error: Error): void;
 }
 
-function renderPage(config: () => Promise<PublicConfig> = () => Promise.resolve({ signupEnabled: true })) {
+function renderPage(
+  config: () => Promise<PublicConfig> = () => Promise.resolve({ signupEnabled: true }),
+  sessionExpired = false,
+) {
   const pending: Deferred[] = [];
   const attempt = () =>
     new Promise<Record<string, never>>((resolve, reject) => pending.push({ resolve: () => resolve({}), reject }));
@@ -23,6 +26,7 @@ function renderPage(config: () => Promise<PublicConfig> = () => Promise.resolve(
     logout: vi.fn(() => Promise.resolve()),
     isNewSignup: false,
     ackNewSignup: vi.fn(),
+    sessionExpired,
   };
   render(
     <SessionContext value={session}>
@@ -86,6 +90,32 @@ describe('sign-in page', () => {
     expect(screen.queryByRole('radio')).toBeNull();
     expect(screen.queryByLabelText('Nome')).toBeNull();
     expect(submit().textContent).toBe('Entrar');
+  });
+
+  it('gives "Nome" the focus after the switch, also when the browser focuses the radio after the change', async () => {
+    renderPage();
+    const toSignUp = await screen.findByRole('radio', { name: 'Criar conta' });
+    // A click on a label: the click (and the change) first, then the browser focuses the radio.
+    act(() => {
+      toSignUp.click();
+      toSignUp.focus();
+    });
+    await vi.waitFor(() => expect(document.activeElement).toBe(field('Nome')));
+    const toSignIn = screen.getByRole('radio', { name: 'Entrar' });
+    act(() => {
+      toSignIn.click();
+      toSignIn.focus();
+    });
+    await vi.waitFor(() => expect(document.activeElement).toBe(field('Email')));
+  });
+
+  it.each([
+    ['after the service refused the session', true, ['Sua sessão expirou. Entre novamente.']],
+    ['after a sign-out the user chose', false, []],
+  ])('says why it is shown %s', async (_case, expired, notices) => {
+    renderPage(() => Promise.resolve({ signupEnabled: false }), expired);
+    await act(async () => {});
+    expect(screen.queryAllByRole('status').map((notice) => notice.textContent)).toEqual(notices);
   });
 
   it('switches to sign-up: name first, new-password hint, and sends name, e-mail and password', async () => {

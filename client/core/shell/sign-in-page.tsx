@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Eye, EyeOff, GraduationCap, ListChecks, LoaderCircle, Send, type LucideIcon } from 'lucide-react';
 import { fetchPublicConfig, type PublicConfig } from '../api';
-import { SIGN_IN_FAILED, useSession } from '../session';
+import { SESSION_EXPIRED, SIGN_IN_FAILED, useSession } from '../session';
 import { Brand } from './brand-mark';
 import './sign-in-page.css';
 
@@ -20,7 +20,7 @@ interface Props {
 
 /** Shown while signed out: what the app is about, and the sign-in / sign-up form. */
 export function SignInPage({ loadConfig = fetchPublicConfig }: Props) {
-  const { login, signup } = useSession();
+  const { login, signup, sessionExpired } = useSession();
   const [signupEnabled, setSignupEnabled] = useState(false);
   const [mode, setMode] = useState<Mode>('signin');
   const [name, setName] = useState('');
@@ -55,7 +55,11 @@ export function SignInPage({ loadConfig = fetchPublicConfig }: Props) {
   const signingUp = mode === 'signup' && signupEnabled;
 
   useEffect(() => {
-    (signingUp ? nameField : emailField).current?.focus();
+    const focusFirst = () => (signingUp ? nameField : emailField).current?.focus();
+    focusFirst();
+    // A click on the switch focuses its radio after the change has been handled; the first field takes it back.
+    const timer = setTimeout(focusFirst, 0);
+    return () => clearTimeout(timer);
   }, [signingUp]);
 
   const chooseMode = (next: Mode) => {
@@ -128,6 +132,10 @@ export function SignInPage({ loadConfig = fetchPublicConfig }: Props) {
           {error !== '' ? (
             <p className="qv-signin-error" role="alert">
               {error}
+            </p>
+          ) : sessionExpired ? (
+            <p className="qv-signin-notice" role="status">
+              {SESSION_EXPIRED}
             </p>
           ) : null}
 

@@ -18,7 +18,8 @@ describe('transcribeVoice', () => {
     const [url, init] = fetch.mock.calls[0] ?? [];
     expect(String(url)).toMatch(/\/api\/v1\/voice\/transcribe$/);
     expect(init?.method).toBe('POST');
-    expect(init?.signal).toBe(signal);
+    // The request helper sends a signal of its own that follows the caller's.
+    expect(init?.signal).toBeInstanceOf(AbortSignal);
     // The form sets its own content type, with the boundary.
     expect(new Headers(init?.headers).has('Content-Type')).toBe(false);
     const audio = (init?.body as FormData).get('audio') as File;

@@ -1,7 +1,7 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { ApiError } from '../../core/api';
+import { ApiError, NETWORK_FAILURE } from '../../core/api';
 import type { AttributePoints, GameProfile } from '../game-types';
 import { AttributeDistribution } from './attribute-distribution';
 
@@ -81,8 +81,12 @@ describe('AttributeDistribution', () => {
       new ApiError('Unprocessable', 422, [{ msg: 'FOR acima do limite' }, { msg: 'soma inválida' }]),
       'FOR acima do limite; soma inválida',
     ],
-    ['a status without detail', new ApiError('Server Error', 503), 'Falhou (HTTP 503)'],
-    ['a network failure', new TypeError('Failed to fetch'), 'Failed to fetch'],
+    [
+      'a status without detail',
+      new ApiError('O serviço respondeu com erro (503).', 503),
+      'O serviço respondeu com erro (503).',
+    ],
+    ['no answer', new ApiError(NETWORK_FAILURE, 0), NETWORK_FAILURE],
   ])('on %s shows the reason above the rows and keeps the choices', async (_case, failure, text) => {
     const { distributePoints, onDistributed } = setUp();
     distributePoints.mockRejectedValue(failure);

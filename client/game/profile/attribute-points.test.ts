@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { ApiError } from '../../core/api';
+import { ApiError, NETWORK_FAILURE } from '../../core/api';
 import { NO_PENDING, clampPending, distributionFailureText, pointsToSend, remainingText } from './attribute-points';
 
 const pending = (counts: Partial<Record<'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER', number>>) => ({
@@ -47,9 +47,13 @@ describe('failure text', () => {
       new ApiError('x', 422, [{ msg: 'FOR inválido', loc: ['body'] }, { msg: 'PER inválido' }]),
       'FOR inválido; PER inválido',
     ],
-    ['an object without text', new ApiError('x', 500, { code: 7 }), 'Falhou (HTTP 500)'],
-    ['no detail', new ApiError('x', 401), 'Falhou (HTTP 401)'],
-    ['a network failure', new TypeError('Failed to fetch'), 'Failed to fetch'],
+    [
+      'an object without text',
+      new ApiError('O serviço respondeu com erro (500).', 500, { code: 7 }),
+      'O serviço respondeu com erro (500).',
+    ],
+    ['no detail', new ApiError('O serviço respondeu com erro (401).', 401), 'O serviço respondeu com erro (401).'],
+    ['no answer', new ApiError(NETWORK_FAILURE, 0), NETWORK_FAILURE],
     ['a thrown object', { reason: 'x' }, 'Falhou'],
   ])('for %s', (_case, error, text) => {
     expect(distributionFailureText(error)).toBe(text);

@@ -35,9 +35,9 @@ export function clampPending(pending: PendingPoints, unspent: number): PendingPo
   return clamped;
 }
 
-/** The line a failed distribution shows: the service's detail, its status, or the network's message. */
+/** The line a failed distribution shows: the service's detail, else the request helper's message. */
 export function distributionFailureText(error: unknown): string {
-  if (error instanceof ApiError) return detailText(error.detail, { lists: true }) ?? `Falhou (HTTP ${error.status})`;
+  if (error instanceof ApiError) return detailText(error.detail, { lists: true }) ?? error.message;
   if (error instanceof Error && error.message) return error.message;
   return typeof error === 'string' && error !== '' ? error : 'Falhou';
 }
