@@ -1,6 +1,11 @@
-import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { onStorageWriteFailed } from '../storage';
 import { dropNotice, pushNotice, type ToastNotice } from './toast-list';
 import { ToastStack } from './toast-stack';
+
+/** Said once per session when the application storage refuses a write for good. */
+export const STORAGE_FULL_TEXT =
+  'O armazenamento local está cheio: o que mudou agora vale até fechar o app, mas não será lembrado.';
 
 /** How long a toast shows while nobody points at it or focuses it. */
 export const TOAST_MS = 6000;
@@ -24,6 +29,7 @@ export function ToastProvider({ children, ms = TOAST_MS }: { children: ReactNode
   }, []);
   const close = useCallback((id: number) => setNotices((list) => dropNotice(list, id)), []);
   const service = useMemo(() => ({ show }), [show]);
+  useEffect(() => onStorageWriteFailed(() => show(STORAGE_FULL_TEXT)), [show]);
 
   return (
     <ToastContext.Provider value={service}>

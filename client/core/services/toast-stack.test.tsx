@@ -3,7 +3,8 @@ import { useEffect, useRef } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FLOATING_BAR_SPACE, TOAST_LANE, useFloatingBar } from './reserved-height';
 import { TOAST_LIMIT } from './toast-list';
-import { TOAST_MS, ToastProvider, useToast, type ToastService } from './toast-provider';
+import { reportStorageWriteFailed, resetStorageNotice } from '../storage';
+import { STORAGE_FULL_TEXT, TOAST_MS, ToastProvider, useToast, type ToastService } from './toast-provider';
 
 /** Two features of the app, each showing toasts through the one provider. */
 function mount() {
@@ -62,6 +63,17 @@ describe('the toast stack', () => {
     const { today, show, shown } = mount();
     for (const text of ['a', 'b', 'c', 'a', 'd']) show(today, text);
     expect(shown()).toEqual(['QUORVELc', 'QUORVELa', 'QUORVELd']);
+  });
+
+  it('says once per session that the local storage is full', () => {
+    resetStorageNotice();
+    const { shown } = mount();
+    act(() => {
+      reportStorageWriteFailed('account-cache');
+      reportStorageWriteFailed('notes');
+    });
+    expect(shown()).toEqual([`QUORVEL${STORAGE_FULL_TEXT}`]);
+    resetStorageNotice();
   });
 
   it('closes only the toast asked', () => {
