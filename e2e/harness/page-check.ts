@@ -181,7 +181,7 @@ function findCoveredControls(): string[] {
   };
 
   // A bar fixed across the window's top or bottom edge (the app header, the
-  // bottom navigation) hides only what scrolling can bring out from under it:
+  // bottom navigation) or floating over the bottom hides only what scrolling can bring out from under it:
   // under the top bar once the page has scrolled, under the bottom bar while
   // the page can still scroll further.
   const scroller = document.scrollingElement ?? document.documentElement;
@@ -191,6 +191,9 @@ function findCoveredControls(): string[] {
     for (let el: Element | null = hit; el; el = el.parentElement) {
       const { position } = getComputedStyle(el);
       if (position !== 'fixed' && position !== 'sticky') continue;
+      // A floating bar (the board's bulk bar) leaves its height free at the
+      // page's end, so it too hides only what scrolling further brings out.
+      if (el.hasAttribute('data-floating-bar')) return canScrollDown;
       const rect = el.getBoundingClientRect();
       if (rect.width < window.innerWidth * 0.9) return false;
       return (rect.top <= 0 && canScrollUp) || (rect.bottom >= window.innerHeight && canScrollDown);

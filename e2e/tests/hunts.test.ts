@@ -122,8 +122,7 @@ test.describe('focus sessions', () => {
       const [toast, bulk] = [await started.boundingBox(), await bar.boundingBox()];
       expect(toast && bulk && toast.y + toast.height <= bulk.y, `toast above the bar at ${size.width}`).toBe(true);
     }
-    // At the window's default size only: on a phone the bulk bar itself still covers cards under it.
-    await checkPage(app, 'tarefas-bulk-aviso', { sizes: [CHECK_SIZES[0]!] });
+    await checkPage(app, 'tarefas-bulk-aviso');
     await expect(started).toBeVisible();
   });
 

@@ -48,7 +48,16 @@ export function useReservedHeight(ref: RefObject<HTMLElement | null>, variable: 
   }, [ref, variable]);
 }
 
-/** A bar floating at the bottom of the window (bottom: 20px, 76px over the bottom navigation) registers its height. */
+/** Marks a floating bar: like the bottom navigation, it hides only what scrolling can bring out. */
+export const FLOATING_BAR_ATTRIBUTE = 'data-floating-bar';
+
+/**
+ * A bar floating at the bottom of the window (bottom: 20px, 76px over the
+ * bottom navigation) registers its height, which the page's end keeps free.
+ */
 export function useFloatingBar(ref: RefObject<HTMLElement | null>): void {
   useReservedHeight(ref, FLOATING_BAR_SPACE);
+  useLayoutEffect(() => {
+    ref.current?.setAttribute(FLOATING_BAR_ATTRIBUTE, '');
+  }, [ref]);
 }
