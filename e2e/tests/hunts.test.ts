@@ -3,9 +3,10 @@
 // host, and the logged minutes on the card after a reload; the page check
 // runs with the session in the header.
 import type { Page } from '@playwright/test';
-import { WIDE } from '../harness/app.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { expect, test } from '../harness/fixtures.ts';
+import { buttonsBelowTouchSize, tabEscapes } from '../harness/ui.ts';
 import { checkPage } from '../harness/page-check.ts';
 
 const BOARD = '/#/board';
@@ -117,5 +118,23 @@ test.describe('focus sessions', () => {
     await dialog.getByRole('button', { name: '← escolher outra tarefa' }).click();
     await expect(rows).toHaveCount(10);
     await checkPage(app, 'sessao-de-foco-lista');
+  });
+
+  test('the start dialog takes the focus, keeps Tab inside and gives it back; 44 px buttons at 390 px', async ({
+    openApp,
+  }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const card = cardIn(page, 'To Do', CARD);
+    const start = card.getByRole('button', { name: 'Iniciar Sessão de foco' });
+    await start.click();
+    const dialog = page.getByRole('dialog', { name: '[ INICIAR FOCO ]' });
+    await expect(dialog.getByRole('heading', { name: CARD })).toBeVisible();
+    expect(await dialog.evaluate((root) => root.contains(document.activeElement))).toBe(true);
+    expect(await tabEscapes(page, dialog, 12)).toEqual([]);
+    expect(await tabEscapes(page, dialog, 12, true)).toEqual([]);
+    expect(await buttonsBelowTouchSize(dialog)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(dialog).toHaveCount(0);
+    await expect(start).toBeFocused();
   });
 });

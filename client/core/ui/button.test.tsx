@@ -66,6 +66,6 @@ describe('IconButton and Chip', () => {
     expect(onClick).toHaveBeenCalledTimes(1);
     rerender(<Chip tone="ok">feito</Chip>);
     expect(screen.queryByRole('button')).toBeNull();
-    expect(screen.getByText('feito').className).toBe('n-chip qv-chip n-chip-ok');
+    expect(screen.getByText('feito').className).toBe('n-chip qv-ui-chip n-chip-ok');
   });
 });

@@ -19,7 +19,7 @@ export interface ChipProps {
 }
 
 function chipClass(shape: 'chip' | 'pill', tone: ChipTone, button: boolean, className?: string): string {
-  const classes = ['n-chip', `qv-${shape}`];
+  const classes = ['n-chip', `qv-ui-${shape}`];
   if (tone !== 'plain') classes.push(`n-chip-${tone}`);
   if (button) classes.push('qv-chip-button');
   if (className) classes.push(className);

@@ -27,13 +27,13 @@ export function Field({ label, hint, error, count, className, children }: FieldP
   const noteId = `${id}-note`;
   const hasNote = Boolean(error) || hint !== undefined;
   return (
-    <div className={className ? `qv-field ${className}` : 'qv-field'}>
-      <div className="qv-field-head">
-        <label className="qv-field-label" htmlFor={controlId}>
+    <div className={className ? `qv-ui-field ${className}` : 'qv-ui-field'}>
+      <div className="qv-ui-field-head">
+        <label className="qv-ui-field-label" htmlFor={controlId}>
           {label}
         </label>
         {count ? (
-          <span className={count.used > count.max ? 'qv-field-count is-over' : 'qv-field-count'}>
+          <span className={count.used > count.max ? 'qv-ui-field-count is-over' : 'qv-ui-field-count'}>
             {`${count.used}/${count.max}`}
           </span>
         ) : null}
@@ -44,11 +44,11 @@ export function Field({ label, hint, error, count, className, children }: FieldP
         'aria-invalid': error ? true : undefined,
       })}
       {error ? (
-        <span className="qv-field-error" id={noteId} role="alert">
+        <span className="qv-ui-field-error" id={noteId} role="alert">
           {error}
         </span>
       ) : hint !== undefined ? (
-        <span className="qv-field-hint" id={noteId}>
+        <span className="qv-ui-field-hint" id={noteId}>
           {hint}
         </span>
       ) : null}

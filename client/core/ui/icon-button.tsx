@@ -17,7 +17,7 @@ export function IconButton({ label, tooltip = true, className, children, ref, ..
       ref={ref}
       type="button"
       {...rest}
-      className={className ? `qv-icon-btn ${className}` : 'qv-icon-btn'}
+      className={className ? `qv-ui-icon-btn ${className}` : 'qv-ui-icon-btn'}
       aria-label={label}
       title={tooltip ? label : undefined}
     >
