@@ -111,10 +111,10 @@ export function CollectDialog({ view, collecting, onCollect, onClose }: CollectP
           })}
         </ul>
         <div className="qv-modal-actions">
-          <Button variant="ghost" disabled={collecting} onClick={onClose}>
+          <Button variant="ghost" small disabled={collecting} onClick={onClose}>
             Depois
           </Button>
-          <Button variant="primary" busy={collecting} onClick={onCollect}>
+          <Button variant="primary" small busy={collecting} onClick={onCollect}>
             {collecting ? 'Coletando…' : 'Coletar Recompensas'}
           </Button>
         </div>
@@ -153,7 +153,7 @@ export function CollectDialog({ view, collecting, onCollect, onClose }: CollectP
         })}
       </ul>
       <div className="qv-modal-actions">
-        <Button variant="primary" onClick={onClose}>
+        <Button variant="primary" small onClick={onClose}>
           Fechar
         </Button>
       </div>

@@ -36,10 +36,10 @@ export function RefineDialog({ suggestion, feedback, onFeedback, refining, onRef
         disabled={refining}
       />
       <div className="qv-modal-actions">
-        <Button variant="ghost" onClick={onClose} disabled={refining}>
+        <Button variant="ghost" small onClick={onClose} disabled={refining}>
           Cancelar
         </Button>
-        <Button variant="primary" busy={refining} disabled={feedback.trim() === ''} onClick={onRefine}>
+        <Button variant="primary" small busy={refining} disabled={feedback.trim() === ''} onClick={onRefine}>
           Refinar
         </Button>
       </div>
