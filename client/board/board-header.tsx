@@ -1,5 +1,6 @@
 import { Search, X } from 'lucide-react';
 import { useMemo, useRef, type ReactNode } from 'react';
+import { Button } from '../core/ui';
 import type { BoardColumn } from './board-types';
 import { cardTotal, labelCounts, overdueCount, SORTS, type BoardFilter } from './board-view';
 import type { BoardFilterState } from './use-board-filter';
@@ -119,9 +120,9 @@ export function BoardHeader({
             </button>
           ))}
         </div>
-        <button type="button" className="n-btn n-btn-outline qv-board-tool qv-board-bulk" onClick={() => onBulk(!bulk)}>
+        <Button variant="outline" small className="qv-board-bulk" onClick={() => onBulk(!bulk)}>
           {bulk ? 'Sair da seleção' : 'Ações em massa'}
-        </button>
+        </Button>
       </div>
     </div>
   );

@@ -1,4 +1,5 @@
 import { Crosshair, Flag, RefreshCw } from 'lucide-react';
+import { Button } from '../core/ui';
 import type { BoardStats } from './board-types';
 
 interface Props {
@@ -39,9 +40,9 @@ export function BoardToolbar({
     <div className="qv-board-toolbar">
       {energy !== null ? <span className="qv-board-energy">{energyLine(energy, energyMax, stats)}</span> : null}
       {canFinalize ? (
-        <button
-          type="button"
-          className="n-btn n-btn-outline qv-board-tool"
+        <Button
+          variant="outline"
+          small
           disabled={doneCount === 0 || onFinalize === null}
           title={
             doneCount === 0
@@ -52,18 +53,18 @@ export function BoardToolbar({
         >
           <Flag size={14} aria-hidden="true" />
           Finalizar sprint
-        </button>
+        </Button>
       ) : null}
       {onHunt ? (
-        <button type="button" className="n-btn n-btn-outline qv-board-tool" onClick={onHunt}>
+        <Button variant="outline" small onClick={onHunt}>
           <Crosshair size={14} aria-hidden="true" />
           Caçar
-        </button>
+        </Button>
       ) : null}
-      <button type="button" className="n-btn n-btn-outline qv-board-tool" disabled={syncing} onClick={onSync}>
+      <Button variant="outline" small disabled={syncing} onClick={onSync}>
         <RefreshCw size={14} aria-hidden="true" className={syncing ? 'qv-board-turning' : undefined} />
         Sincronizar
-      </button>
+      </Button>
     </div>
   );
 }

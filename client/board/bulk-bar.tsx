@@ -1,6 +1,6 @@
 import { useRef } from 'react';
 import { useFloatingBar } from '../core/services';
-import { DateField } from '../core/ui/date-field';
+import { Button, DateField } from '../core/ui';
 import type { BoardLabel, BulkAction } from './board-types';
 
 /** The columns a bulk move offers. */
@@ -62,15 +62,9 @@ export function BulkBar({ count, labels, date, running, onDate, onRun, onClear }
       <span className="qv-bulk-group">
         <span className="qv-bulk-caption">Mover:</span>
         {BULK_TARGETS.map((target) => (
-          <button
-            key={target}
-            type="button"
-            className="n-btn n-btn-ghost qv-bulk-btn"
-            disabled={running}
-            onClick={() => onRun({ move_to: target })}
-          >
+          <Button key={target} variant="ghost" small disabled={running} onClick={() => onRun({ move_to: target })}>
             {target}
-          </button>
+          </Button>
         ))}
       </span>
       <LabelSelect
@@ -96,36 +90,26 @@ export function BulkBar({ count, labels, date, running, onDate, onRun, onClear }
           above
           onChange={onDate}
         />
-        <button
-          type="button"
-          className="n-btn n-btn-ghost qv-bulk-btn"
-          disabled={running || date === ''}
-          onClick={() => onRun({ due: date })}
-        >
+        <Button variant="ghost" small disabled={running || date === ''} onClick={() => onRun({ due: date })}>
           Prazo
-        </button>
+        </Button>
       </span>
-      <button
-        type="button"
-        className="n-btn n-btn-ghost qv-bulk-btn"
+      <Button
+        variant="ghost"
+        small
         title="Remover prazo dos selecionados"
         disabled={running}
         onClick={() => onRun({ clear_due: true })}
       >
         sem prazo
-      </button>
-      <button
-        type="button"
-        className="n-btn n-btn-danger qv-bulk-btn"
-        disabled={running}
-        onClick={() => onRun({ archive: true })}
-      >
+      </Button>
+      <Button variant="danger" small disabled={running} onClick={() => onRun({ archive: true })}>
         Arquivar
-      </button>
+      </Button>
       {running ? <span className="n-spinner qv-board-spinner" aria-hidden="true" /> : null}
-      <button type="button" className="n-btn n-btn-ghost qv-bulk-btn" disabled={running} onClick={onClear}>
+      <Button variant="ghost" small disabled={running} onClick={onClear}>
         limpar
-      </button>
+      </Button>
     </div>
   );
 }

@@ -1,9 +1,9 @@
 import { X } from 'lucide-react';
-import { useEffect, useId, useRef, useState } from 'react';
+import { useId, useRef, useState } from 'react';
 import { RichReply } from '../assistant';
 import { errorMessage } from '../core/base';
 import type { DialogOptions } from '../core/services';
-import { DateField } from '../core/ui/date-field';
+import { Button, DateField, IconButton, Modal, type CloseReason } from '../core/ui';
 import { boardApi, type BoardApi } from './board-api';
 import {
   buildPatch,
@@ -19,7 +19,7 @@ import { DifficultyPicker } from './difficulty-picker';
 import { LabelPicker } from './label-picker';
 
 /** How the editor was closed: "Fechar" and a click outside reload the board, Escape only closes. */
-export type CloseReason = 'button' | 'outside' | 'escape';
+export type { CloseReason };
 
 export interface CardModalProps {
   card: BoardCard;
@@ -81,20 +81,6 @@ export function CardModal({
       if (discard) onClose(reason);
     });
   };
-  const closeRef = useRef(requestClose);
-  closeRef.current = requestClose;
-
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      // An alert over the editor takes its own Escape.
-      if (event.key !== 'Escape' || event.defaultPrevented) return;
-      if (document.querySelector('[role="alertdialog"]')) return;
-      closeRef.current('escape');
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, []);
-
   const set = <K extends keyof CardFields>(key: K, value: CardFields[K]) =>
     setFields((current) => ({ ...current, [key]: value }));
 
@@ -149,153 +135,122 @@ export function CardModal({
   const desc = fields.desc;
 
   return (
-    <div
-      className="qv-dialog-backdrop qv-card-modal-backdrop"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) requestClose('outside');
-      }}
-    >
-      <div className="qv-card-modal" role="dialog" aria-modal="true" aria-labelledby={titleId}>
-        <header className="qv-card-modal-head">
-          <p className="n-kicker" id={titleId}>
-            {`[ TAREFA · ${card.list.toUpperCase()} ]`}
-          </p>
-          <button
-            type="button"
-            className="qv-dialog-close"
-            aria-label="Fechar"
-            title="Fechar"
-            onClick={() => requestClose('button')}
-          >
-            <X size={16} aria-hidden="true" />
-          </button>
-        </header>
+    <Modal labelledBy={titleId} onClose={requestClose} size="wide" className="qv-card-modal">
+      <header className="qv-card-modal-head">
+        <p className="n-kicker" id={titleId}>
+          {`[ TAREFA · ${card.list.toUpperCase()} ]`}
+        </p>
+      </header>
 
-        <label className="qv-card-modal-field">
-          <span className="qv-card-modal-caption">Título</span>
-          <textarea
-            className="n-input qv-card-modal-title"
-            rows={titleRows(fields.title)}
-            value={fields.title}
-            onChange={(event) => set('title', event.target.value.replace(/[\r\n]+/g, ' '))}
-          />
-        </label>
+      <label className="qv-card-modal-field">
+        <span className="qv-card-modal-caption">Título</span>
+        <textarea
+          className="n-input qv-card-modal-title"
+          rows={titleRows(fields.title)}
+          value={fields.title}
+          onChange={(event) => set('title', event.target.value.replace(/[\r\n]+/g, ' '))}
+        />
+      </label>
 
-        <div className="qv-card-modal-field">
-          <span className="qv-card-modal-caption">Dificuldade (energia)</span>
-          <DifficultyPicker
-            value={fields.difficulty}
-            onChange={(value) => set('difficulty', value)}
-            label="Dificuldade (energia)"
-          />
-        </div>
-
-        <div className="qv-card-modal-field">
-          <label className="qv-card-modal-caption" htmlFor={`${titleId}-due`}>
-            Deadline
-          </label>
-          <div className="qv-card-modal-due">
-            <DateField id={`${titleId}-due`} value={fields.dueDate} onChange={(value) => set('dueDate', value)} />
-            {fields.dueDate !== '' ? (
-              <button
-                type="button"
-                className="n-btn n-btn-ghost qv-card-modal-small"
-                onClick={() => set('dueDate', '')}
-              >
-                limpar
-              </button>
-            ) : null}
-            <span className="qv-card-modal-note">23:59 BRT</span>
-          </div>
-        </div>
-
-        <div className="qv-card-modal-field">
-          <span className="qv-card-modal-caption">Etiquetas</span>
-          <div className="qv-card-modal-labels">
-            {labels.length === 0 ? <span className="qv-card-modal-note">nenhuma</span> : null}
-            {labels.map((label) => (
-              <span key={label.id} className="n-chip qv-card-label">
-                {label.name}
-                <button
-                  type="button"
-                  className="qv-chip-remove"
-                  aria-label={`Remover label ${label.name}`}
-                  onClick={() => void removeLabel(label)}
-                >
-                  <X size={11} aria-hidden="true" />
-                </button>
-              </span>
-            ))}
-          </div>
-          <LabelPicker
-            boardLabels={boardLabels}
-            cardLabels={labels}
-            onSelect={addLabel}
-            onRefresh={onRefreshLabels}
-            busy={labelBusy}
-          />
-        </div>
-
-        <div className="qv-card-modal-field">
-          <div className="qv-card-modal-row">
-            <label className="qv-card-modal-caption" htmlFor={`${titleId}-desc`}>
-              Descrição
-            </label>
-            {desc !== '' ? (
-              <button
-                type="button"
-                className="n-btn n-btn-ghost qv-card-modal-small"
-                onClick={() => setPreview((shown) => !shown)}
-              >
-                {preview ? 'Editar' : 'Visualizar'}
-              </button>
-            ) : null}
-          </div>
-          {preview && desc !== '' ? (
-            <div className="qv-card-modal-preview">
-              <RichReply content={desc} />
-            </div>
-          ) : (
-            <textarea
-              id={`${titleId}-desc`}
-              className="n-input qv-card-modal-desc"
-              rows={10}
-              value={desc}
-              onChange={(event) => set('desc', event.target.value)}
-            />
-          )}
-        </div>
-
-        {minutes > 0 ? (
-          <p className="qv-card-modal-note">{`Tempo investido: ${loggedTime(minutes)} (preservado ao salvar)`}</p>
-        ) : null}
-
-        <footer className="qv-card-modal-actions">
-          <button type="button" className="n-btn n-btn-danger" onClick={() => onArchive(card)}>
-            Arquivar
-          </button>
-          <span className="qv-card-modal-spacer" />
-          {card.list !== DONE && onStartHunt ? (
-            <button type="button" className="n-btn n-btn-outline" onClick={() => onStartHunt(card)}>
-              Sessão de foco
-            </button>
-          ) : null}
-          {card.list !== DONE ? (
-            <button
-              type="button"
-              className="n-btn n-btn-outline"
-              title="Mover para Done: dispara as recompensas"
-              onClick={() => onComplete(card)}
-            >
-              Concluir
-            </button>
-          ) : null}
-          <button type="button" className="n-btn n-btn-primary" disabled={saving} onClick={() => void save()}>
-            {saving ? <span className="n-spinner qv-board-spinner" aria-hidden="true" /> : null}
-            Salvar
-          </button>
-        </footer>
+      <div className="qv-card-modal-field">
+        <span className="qv-card-modal-caption">Dificuldade (energia)</span>
+        <DifficultyPicker
+          value={fields.difficulty}
+          onChange={(value) => set('difficulty', value)}
+          label="Dificuldade (energia)"
+        />
       </div>
-    </div>
+
+      <div className="qv-card-modal-field">
+        <label className="qv-card-modal-caption" htmlFor={`${titleId}-due`}>
+          Deadline
+        </label>
+        <div className="qv-card-modal-due">
+          <DateField id={`${titleId}-due`} value={fields.dueDate} onChange={(value) => set('dueDate', value)} />
+          {fields.dueDate !== '' ? (
+            <Button variant="ghost" small onClick={() => set('dueDate', '')}>
+              limpar
+            </Button>
+          ) : null}
+          <span className="qv-card-modal-note">23:59 BRT</span>
+        </div>
+      </div>
+
+      <div className="qv-card-modal-field">
+        <span className="qv-card-modal-caption">Etiquetas</span>
+        <div className="qv-card-modal-labels">
+          {labels.length === 0 ? <span className="qv-card-modal-note">nenhuma</span> : null}
+          {labels.map((label) => (
+            <span key={label.id} className="n-chip qv-card-label">
+              {label.name}
+              <IconButton
+                className="qv-chip-remove"
+                label={`Remover label ${label.name}`}
+                onClick={() => void removeLabel(label)}
+              >
+                <X size={11} aria-hidden="true" />
+              </IconButton>
+            </span>
+          ))}
+        </div>
+        <LabelPicker
+          boardLabels={boardLabels}
+          cardLabels={labels}
+          onSelect={addLabel}
+          onRefresh={onRefreshLabels}
+          busy={labelBusy}
+        />
+      </div>
+
+      <div className="qv-card-modal-field">
+        <div className="qv-card-modal-row">
+          <label className="qv-card-modal-caption" htmlFor={`${titleId}-desc`}>
+            Descrição
+          </label>
+          {desc !== '' ? (
+            <Button variant="ghost" small onClick={() => setPreview((shown) => !shown)}>
+              {preview ? 'Editar' : 'Visualizar'}
+            </Button>
+          ) : null}
+        </div>
+        {preview && desc !== '' ? (
+          <div className="qv-card-modal-preview">
+            <RichReply content={desc} />
+          </div>
+        ) : (
+          <textarea
+            id={`${titleId}-desc`}
+            className="n-input qv-card-modal-desc"
+            rows={10}
+            value={desc}
+            onChange={(event) => set('desc', event.target.value)}
+          />
+        )}
+      </div>
+
+      {minutes > 0 ? (
+        <p className="qv-card-modal-note">{`Tempo investido: ${loggedTime(minutes)} (preservado ao salvar)`}</p>
+      ) : null}
+
+      <footer className="qv-card-modal-actions">
+        <Button variant="danger" onClick={() => onArchive(card)}>
+          Arquivar
+        </Button>
+        <span className="qv-card-modal-spacer" />
+        {card.list !== DONE && onStartHunt ? (
+          <Button variant="outline" onClick={() => onStartHunt(card)}>
+            Sessão de foco
+          </Button>
+        ) : null}
+        {card.list !== DONE ? (
+          <Button variant="outline" title="Mover para Done: dispara as recompensas" onClick={() => onComplete(card)}>
+            Concluir
+          </Button>
+        ) : null}
+        <Button variant="primary" busy={saving} onClick={() => void save()}>
+          Salvar
+        </Button>
+      </footer>
+    </Modal>
   );
 }

@@ -1,3 +1,4 @@
+import { SegmentedControl } from '../core/ui';
 import { DIFFICULTIES } from './board-types';
 
 interface Props {
@@ -7,21 +8,9 @@ interface Props {
   label: string;
 }
 
+const SEGMENTS = DIFFICULTIES.map((difficulty) => ({ value: difficulty, label: difficulty }));
+
 /** The seven difficulty buttons; the chosen one is pressed. */
 export function DifficultyPicker({ value, onChange, label }: Props) {
-  return (
-    <div className="qv-difficulties" role="group" aria-label={label}>
-      {DIFFICULTIES.map((difficulty) => (
-        <button
-          key={difficulty}
-          type="button"
-          className="qv-difficulty"
-          aria-pressed={difficulty === value}
-          onClick={() => onChange(difficulty)}
-        >
-          {difficulty}
-        </button>
-      ))}
-    </div>
-  );
+  return <SegmentedControl label={label} segments={SEGMENTS} value={value} onChange={onChange} />;
 }

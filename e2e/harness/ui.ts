@@ -88,3 +88,34 @@ export async function openQuestLog(page: Page): Promise<void> {
   await page.getByRole('tab', { name: /^Metas/ }).click();
   await expect(questLogTab(page, 'Ativas')).toHaveAttribute('aria-selected', 'true');
 }
+
+/** Presses Tab `presses` times (Shift+Tab with `backwards`) and says where the focus was after each press that left `scope`. */
+export async function tabEscapes(page: Page, scope: Locator, presses: number, backwards = false): Promise<string[]> {
+  const outside: string[] = [];
+  for (let press = 1; press <= presses; press += 1) {
+    await page.keyboard.press(backwards ? 'Shift+Tab' : 'Tab');
+    const inside = await scope.evaluate((root) => root.contains(document.activeElement));
+    if (!inside) {
+      const where = await page.evaluate(() => {
+        const active = document.activeElement;
+        return active ? `${active.tagName.toLowerCase()} "${(active.textContent ?? '').trim().slice(0, 40)}"` : 'none';
+      });
+      outside.push(`press ${press}: ${where}`);
+    }
+  }
+  return outside;
+}
+
+/** The visible buttons inside `scope` smaller than 44 × 44 px, as "name w×h". */
+export async function buttonsBelowTouchSize(scope: Locator): Promise<string[]> {
+  return scope.evaluate((root) =>
+    Array.from(root.querySelectorAll('button'))
+      .filter((button) => button.getClientRects().length > 0)
+      .map((button) => ({ button, box: button.getBoundingClientRect() }))
+      .filter(({ box }) => box.width < 44 || box.height < 44)
+      .map(
+        ({ button, box }) =>
+          `${button.getAttribute('aria-label') ?? (button.textContent ?? '').trim()} ${Math.round(box.width)}×${Math.round(box.height)}`,
+      ),
+  );
+}

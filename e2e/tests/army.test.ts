@@ -7,6 +7,7 @@ import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { buttonsBelowTouchSize, tabEscapes } from '../harness/ui.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
 
 const MINUTE = 60_000;
@@ -89,7 +90,10 @@ test.describe('Automações', () => {
 
     await page.getByRole('button', { name: 'Ajuda' }).click();
     await expect(page.getByText('Como funciona o exército')).toBeVisible();
-    await page.getByRole('button', { name: 'fechar' }).click();
+    await page
+      .getByRole('dialog', { name: 'Como funciona o exército' })
+      .getByRole('button', { name: 'Fechar' })
+      .click();
 
     await page.getByRole('button', { name: 'Ações em massa' }).click();
     await page.getByRole('button', { name: 'Todas ociosas (3)' }).click();
@@ -101,7 +105,6 @@ test.describe('Automações', () => {
     // The seed's E-rank Escudeiro has loyalty 1: one activation promotes it.
     await expect(page.getByRole('status').filter({ hasText: '3 automações ativadas (+3 lealdade).' })).toBeVisible();
     await expect(shadowCard(page, 'Escudeiro').getByLabel('Rank D')).toBeVisible();
-
     await shadowCard(page, 'Vigia do Calendário').getByRole('button', { expanded: false }).click();
     await expect(shadowCard(page, 'Vigia do Calendário').getByText('Lembra prazos')).toBeVisible();
     await shootPanel(page, 'automacoes');
@@ -175,5 +178,33 @@ test.describe('Inventário', () => {
     await expect(page.getByText('Não foi possível carregar os dados.')).toBeVisible();
     await page.getByRole('button', { name: 'Tentar novamente' }).click();
     await expect(itemCard(page, 'Anel do Monarca')).toBeVisible();
+  });
+});
+
+test.describe('Automações: the overlays', () => {
+  test('the help closes on Escape; the deploy dialog keeps the focus and has 44 px buttons at 390 px', async ({
+    openApp,
+  }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER } });
+    await openTab(page, 'Automações');
+    const help = page.getByRole('button', { name: 'Ajuda' });
+    await help.click();
+    const popover = page.getByRole('dialog', { name: 'Como funciona o exército' });
+    await expect(popover).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(popover).toHaveCount(0);
+    await expect(help).toBeFocused();
+
+    await page.setViewportSize(PHONE);
+    const send = shadowCard(page, 'Vigia do Calendário').getByRole('button', { name: 'Enviar' });
+    await send.click();
+    const dialog = page.getByRole('dialog', { name: 'Vigia do Calendário' });
+    await expect(dialog.getByText('[ ENVIAR EM MISSÃO ]')).toBeVisible();
+    expect(await dialog.evaluate((root) => root.contains(document.activeElement))).toBe(true);
+    expect(await tabEscapes(page, dialog, 12)).toEqual([]);
+    expect(await buttonsBelowTouchSize(dialog)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(dialog).toHaveCount(0);
+    await expect(send).toBeFocused();
   });
 });

@@ -7,6 +7,7 @@ import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { buttonsBelowTouchSize, tabEscapes } from '../harness/ui.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
 
 const BOARD = '/#/board';
@@ -324,5 +325,35 @@ test.describe('creating and editing', () => {
     expect((await saved).postDataJSON()).toEqual({ difficulty: 5, clear_due: true });
     await expect(editor).toHaveCount(0);
     await checkPage(app, 'tarefas-after-edit');
+  });
+});
+
+test.describe('the card editor as a modal', () => {
+  const openEditor = async (page: Page) => {
+    const opener = cardIn(page, 'To Do', 'Fechar o orçamento de janeiro').getByRole('button', {
+      name: 'Fechar o orçamento de janeiro',
+      exact: true,
+    });
+    await opener.click();
+    const editor = page.getByRole('dialog', { name: /TAREFA/ });
+    await expect(editor).toBeVisible();
+    return { opener, editor };
+  };
+
+  test('takes the focus, keeps Tab inside and gives the focus back on Escape', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const { opener, editor } = await openEditor(page);
+    await expect(editor.getByRole('textbox', { name: 'Título' })).toBeFocused();
+    expect(await tabEscapes(page, editor, 30)).toEqual([]);
+    expect(await tabEscapes(page, editor, 30, true)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(editor).toHaveCount(0);
+    await expect(opener).toBeFocused();
+  });
+
+  test('every button in it is at least 44 × 44 px at 390 px wide', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const { editor } = await openEditor(page);
+    expect(await buttonsBelowTouchSize(editor)).toEqual([]);
   });
 });

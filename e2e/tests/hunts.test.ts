@@ -6,7 +6,8 @@ import type { Page } from '@playwright/test';
 import { PHONE, WIDE } from '../harness/app.ts';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { expect, test } from '../harness/fixtures.ts';
-import { CHECK_SIZES, checkPage } from '../harness/page-check.ts';
+import { buttonsBelowTouchSize, tabEscapes } from '../harness/ui.ts';
+import { checkPage } from '../harness/page-check.ts';
 
 const BOARD = '/#/board';
 const CARD = 'Marcar consulta no dentista';
@@ -151,5 +152,23 @@ test.describe('focus sessions', () => {
     await dialog.getByRole('button', { name: '← escolher outra tarefa' }).click();
     await expect(rows).toHaveCount(10);
     await checkPage(app, 'sessao-de-foco-lista');
+  });
+
+  test('the start dialog takes the focus, keeps Tab inside and gives it back; 44 px buttons at 390 px', async ({
+    openApp,
+  }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER }, path: BOARD });
+    const card = cardIn(page, 'To Do', CARD);
+    const start = card.getByRole('button', { name: 'Iniciar Sessão de foco' });
+    await start.click();
+    const dialog = page.getByRole('dialog', { name: '[ INICIAR FOCO ]' });
+    await expect(dialog.getByRole('heading', { name: CARD })).toBeVisible();
+    expect(await dialog.evaluate((root) => root.contains(document.activeElement))).toBe(true);
+    expect(await tabEscapes(page, dialog, 12)).toEqual([]);
+    expect(await tabEscapes(page, dialog, 12, true)).toEqual([]);
+    expect(await buttonsBelowTouchSize(dialog)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(dialog).toHaveCount(0);
+    await expect(start).toBeFocused();
   });
 });

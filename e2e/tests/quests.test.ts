@@ -85,4 +85,24 @@ test.describe('Metas', () => {
 
     await checkPage(app, 'metas');
   });
+
+  test("the log's tabs move with the arrow keys, Home and End; one tab is in the Tab order", async ({ openApp }) => {
+    const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER } });
+    await openQuestLog(page);
+    await logTab(page, 'Ativas').focus();
+    const cases: [string, string][] = [
+      ['ArrowRight', 'Recorrentes'],
+      ['ArrowRight', 'Concluídas'],
+      ['End', 'Falhadas'],
+      ['ArrowRight', 'Ativas'],
+      ['ArrowLeft', 'Falhadas'],
+      ['Home', 'Ativas'],
+    ];
+    for (const [key, name] of cases) {
+      await page.keyboard.press(key);
+      await expect(logTab(page, name)).toBeFocused();
+      await expect(logTab(page, name)).toHaveAttribute('aria-selected', 'true');
+    }
+    await expect(page.getByRole('tablist', { name: 'Registro de metas' }).locator('[tabindex="0"]')).toHaveCount(1);
+  });
 });

@@ -1,5 +1,6 @@
-import { TriangleAlert, X } from 'lucide-react';
-import { useEffect, useId, useRef } from 'react';
+import { TriangleAlert } from 'lucide-react';
+import { useId, useRef } from 'react';
+import { Button, Modal, type CloseReason } from '../ui';
 import type { DialogService, ShownDialog } from './use-dialog-service';
 import './dialog-box.css';
 
@@ -16,72 +17,42 @@ function OpenDialog({ dialog, settle }: { dialog: ShownDialog; settle: (confirme
   const messageId = useId();
   const cancelRef = useRef<HTMLButtonElement>(null);
   const confirmRef = useRef<HTMLButtonElement>(null);
-  // Closing without choosing: an alert counts as read, a confirm as refused.
-  const dismiss = () => settle(alert);
-
-  useEffect(() => {
-    (alert ? confirmRef : cancelRef).current?.focus();
-  }, [alert]);
-
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        settle(false);
-      } else if (event.key === 'Enter' && alert) {
-        event.preventDefault();
-        settle(true);
-      }
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [alert, settle]);
+  // Escape refuses; closing otherwise without choosing counts an alert as read and a confirm as refused.
+  const close = (reason: CloseReason) => settle(reason === 'escape' ? false : alert);
 
   const danger = alert || dialog.destructive;
   return (
-    <div
-      className="qv-dialog-backdrop"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) dismiss();
+    <Modal
+      role="alertdialog"
+      labelledBy={titleId}
+      describedBy={messageId}
+      onClose={close}
+      initialFocus={alert ? confirmRef : cancelRef}
+      className="qv-dialog"
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' && alert) {
+          event.preventDefault();
+          settle(true);
+        }
       }}
     >
-      <div
-        className="qv-dialog"
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={messageId}
-      >
-        <button type="button" className="qv-dialog-close" aria-label="Fechar" title="Fechar" onClick={dismiss}>
-          <X aria-hidden="true" size={16} />
-        </button>
-        <div className="qv-dialog-head">
-          <TriangleAlert
-            aria-hidden="true"
-            size={20}
-            className={danger ? 'qv-dialog-icon-bad' : 'qv-dialog-icon-warn'}
-          />
-          <h2 id={titleId}>{dialog.title}</h2>
-        </div>
-        <p id={messageId} className="qv-dialog-message">
-          {dialog.message}
-        </p>
-        <div className="qv-dialog-actions">
-          {alert ? null : (
-            <button ref={cancelRef} type="button" className="n-btn n-btn-ghost" onClick={() => settle(false)}>
-              {dialog.cancelLabel}
-            </button>
-          )}
-          <button
-            ref={confirmRef}
-            type="button"
-            className={`n-btn ${dialog.destructive ? 'n-btn-danger' : 'n-btn-primary'}`}
-            onClick={() => settle(true)}
-          >
-            {dialog.confirmLabel}
-          </button>
-        </div>
+      <div className="qv-dialog-head">
+        <TriangleAlert aria-hidden="true" size={20} className={danger ? 'qv-dialog-icon-bad' : 'qv-dialog-icon-warn'} />
+        <h2 id={titleId}>{dialog.title}</h2>
       </div>
-    </div>
+      <p id={messageId} className="qv-modal-message">
+        {dialog.message}
+      </p>
+      <div className="qv-modal-actions qv-dialog-actions">
+        {alert ? null : (
+          <Button ref={cancelRef} variant="ghost" small onClick={() => settle(false)}>
+            {dialog.cancelLabel}
+          </Button>
+        )}
+        <Button ref={confirmRef} variant={dialog.destructive ? 'danger' : 'primary'} small onClick={() => settle(true)}>
+          {dialog.confirmLabel}
+        </Button>
+      </div>
+    </Modal>
   );
 }

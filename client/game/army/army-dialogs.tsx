@@ -1,5 +1,6 @@
-import { Dumbbell, Pickaxe, Shield, Swords, Telescope, Trophy, X, type LucideIcon } from 'lucide-react';
-import { useEffect, useId, type ReactNode } from 'react';
+import { Dumbbell, Pickaxe, Shield, Swords, Telescope, Trophy, type LucideIcon } from 'lucide-react';
+import { useId } from 'react';
+import { Button, Modal } from '../../core/ui';
 import type { Shadow } from '../game-types';
 import { missionLabel } from '../shadows';
 import {
@@ -21,47 +22,6 @@ const MISSION_ICONS: Record<string, LucideIcon> = {
   TRAINING: Dumbbell,
 };
 
-interface FrameProps {
-  titleId: string;
-  onClose: () => void;
-  /** While true, neither Escape nor a click outside closes. */
-  locked?: boolean;
-  className?: string;
-  children: ReactNode;
-}
-
-/** A modal box closed by its button, Escape or a click outside. */
-function ArmyDialog({ titleId, onClose, locked = false, className = '', children }: FrameProps) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !locked) onClose();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [locked, onClose]);
-
-  return (
-    <div
-      className="qv-dialog-backdrop"
-      onClick={(event) => {
-        if (event.target === event.currentTarget && !locked) onClose();
-      }}
-    >
-      <div
-        className={`qv-dialog qv-army-dialog ${className}`}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-      >
-        <button type="button" className="qv-dialog-close" aria-label="Fechar" onClick={onClose} disabled={locked}>
-          <X aria-hidden="true" size={16} />
-        </button>
-        {children}
-      </div>
-    </div>
-  );
-}
-
 interface DeployProps {
   target: DeployTarget;
   dispatching: boolean;
@@ -73,12 +33,12 @@ interface DeployProps {
 export function DeployDialog({ target, dispatching, onDeploy, onClose }: DeployProps) {
   const titleId = useId();
   return (
-    <ArmyDialog titleId={titleId} onClose={onClose}>
+    <Modal labelledBy={titleId} onClose={onClose} size="medium" className="qv-army-dialog">
       <p className="n-kicker">{target.group ? '[ MISSÃO EM MASSA ]' : '[ ENVIAR EM MISSÃO ]'}</p>
       <h2 id={titleId} className="qv-army-dialog-title">
         {target.group ? `${target.shadows.length} automações selecionadas` : target.shadow.name || 'Automação'}
       </h2>
-      <p className="qv-dialog-message">
+      <p className="qv-modal-message">
         Automações retornam autonomamente. pontos e itens são concedidos quando você coleta.
       </p>
       <div className="qv-army-kinds">
@@ -104,7 +64,7 @@ export function DeployDialog({ target, dispatching, onDeploy, onClose }: DeployP
           );
         })}
       </div>
-    </ArmyDialog>
+    </Modal>
   );
 }
 
@@ -128,7 +88,7 @@ export function CollectDialog({ view, collecting, onCollect, onClose }: CollectP
 
   if (!result) {
     return (
-      <ArmyDialog titleId={titleId} onClose={onClose} locked={collecting}>
+      <Modal labelledBy={titleId} onClose={onClose} busy={collecting} size="medium" className="qv-army-dialog">
         <p className="n-kicker">[ AUTOMAÇÕES RETORNANDO ]</p>
         <h2 id={titleId} className="qv-army-dialog-title">
           {awaitingText(rows.length)}
@@ -150,28 +110,27 @@ export function CollectDialog({ view, collecting, onCollect, onClose }: CollectP
             );
           })}
         </ul>
-        <div className="qv-dialog-actions">
-          <button type="button" className="n-btn n-btn-ghost" disabled={collecting} onClick={onClose}>
+        <div className="qv-modal-actions">
+          <Button variant="ghost" small disabled={collecting} onClick={onClose}>
             Depois
-          </button>
-          <button type="button" className="n-btn n-btn-primary" disabled={collecting} onClick={onCollect}>
-            {collecting ? <span className="n-spinner qv-army-spinner" aria-hidden="true" /> : null}
+          </Button>
+          <Button variant="primary" small busy={collecting} onClick={onCollect}>
             {collecting ? 'Coletando…' : 'Coletar Recompensas'}
-          </button>
+          </Button>
         </div>
-      </ArmyDialog>
+      </Modal>
     );
   }
 
   const outcomes = result.outcomes ?? [];
   return (
-    <ArmyDialog titleId={titleId} onClose={onClose} className="qv-army-result">
+    <Modal labelledBy={titleId} onClose={onClose} size="medium" className="qv-army-dialog qv-army-result">
       <Trophy aria-hidden="true" size={28} className="qv-army-trophy" />
       <p className="n-kicker">QUORVEL</p>
       <h2 id={titleId} className="qv-army-dialog-title">
         As automações retornaram.
       </h2>
-      <p className="qv-dialog-message">{resultSummary(result)}</p>
+      <p className="qv-modal-message">{resultSummary(result)}</p>
       <ul className="qv-army-returning">
         {rows.map(({ key, shadow, mission }) => {
           const outcome = outcomes.find(
@@ -193,11 +152,11 @@ export function CollectDialog({ view, collecting, onCollect, onClose }: CollectP
           );
         })}
       </ul>
-      <div className="qv-dialog-actions">
-        <button type="button" className="n-btn n-btn-primary" onClick={onClose}>
+      <div className="qv-modal-actions">
+        <Button variant="primary" small onClick={onClose}>
           Fechar
-        </button>
+        </Button>
       </div>
-    </ArmyDialog>
+    </Modal>
   );
 }

@@ -1,4 +1,5 @@
 import { CircleHelp, PackageOpen, Send, Users } from 'lucide-react';
+import { IconButton, Sheet } from '../../core/ui';
 import type { Mission, Shadow } from '../game-types';
 import { armyApi, type ArmyApi } from './army-api';
 import { CollectDialog, DeployDialog } from './army-dialogs';
@@ -23,9 +24,10 @@ const HELP_LINES: [string, string][] = [
   ['Em massa', 'selecione várias automações ociosas e invoque ou envie em missão de uma vez.'],
 ];
 
+/** How the tab works, in a small box (a sheet on narrow windows). */
 function HelpPopover({ onClose }: { onClose: () => void }) {
   return (
-    <div className="qv-army-help" role="dialog" aria-labelledby="qv-army-help-title">
+    <Sheet labelledBy="qv-army-help-title" onClose={onClose} className="qv-army-help">
       <p id="qv-army-help-title" className="n-kicker">
         Como funciona o exército
       </p>
@@ -35,10 +37,7 @@ function HelpPopover({ onClose }: { onClose: () => void }) {
         </p>
       ))}
       <p className="qv-army-muted">Toque num painel para ver habilidades e ativar.</p>
-      <button type="button" className="qv-link-button" onClick={onClose}>
-        fechar
-      </button>
-    </div>
+    </Sheet>
   );
 }
 
@@ -49,15 +48,9 @@ function PanelHeader({ panel, total }: { panel: ArmyPanelState; total: number })
     <header className="qv-army-head">
       <div className="qv-army-head-title">
         <h2 className="n-kicker">{`Suas automações${total > 0 ? ` · ${total}` : ''}`}</h2>
-        <button
-          type="button"
-          className="qv-army-help-button"
-          aria-label="Ajuda"
-          aria-expanded={panel.helpOpen}
-          onClick={() => panel.setHelpOpen(!panel.helpOpen)}
-        >
+        <IconButton label="Ajuda" aria-expanded={panel.helpOpen} onClick={() => panel.setHelpOpen(!panel.helpOpen)}>
           <CircleHelp aria-hidden="true" size={16} />
-        </button>
+        </IconButton>
         {panel.helpOpen ? <HelpPopover onClose={() => panel.setHelpOpen(false)} /> : null}
       </div>
       <div className="qv-army-head-actions">

@@ -1,5 +1,6 @@
 import { Check, Eye, PackageOpen, Send, Zap } from 'lucide-react';
 import type { MouseEvent } from 'react';
+import { Button } from '../../core/ui';
 import { missionLabel, returnsIn, SHADOW_STATE_CHIPS } from '../shadows';
 import type { ShadowView } from './use-army-panel';
 
@@ -93,25 +94,20 @@ export function ShadowCard({
       <div className="qv-army-card-foot">
         <span className={chip.tone === 'plain' ? 'n-chip' : `n-chip n-chip-${chip.tone}`}>{chip.label}</span>
         {bulkMode && selectable ? null : state === 'READY' ? (
-          <button type="button" className="n-btn n-btn-primary qv-army-action" disabled={locked} onClick={onCollect}>
+          <Button variant="primary" small disabled={locked} onClick={onCollect}>
             <PackageOpen aria-hidden="true" size={14} />
             Recolher
-          </button>
+          </Button>
         ) : state === 'IDLE' ? (
-          <button type="button" className="n-btn n-btn-outline qv-army-action" disabled={locked} onClick={onSend}>
+          <Button variant="outline" small disabled={locked} onClick={onSend}>
             <Send aria-hidden="true" size={14} />
             Enviar
-          </button>
+          </Button>
         ) : (
-          <button
-            type="button"
-            className="n-btn n-btn-ghost qv-army-action"
-            disabled={locked}
-            onClick={() => (bulkMode ? undefined : onToggle(key))}
-          >
+          <Button variant="ghost" small disabled={locked} onClick={() => (bulkMode ? undefined : onToggle(key))}>
             <Eye aria-hidden="true" size={14} />
             Ver
-          </button>
+          </Button>
         )}
       </div>
       {open ? (
@@ -128,16 +124,16 @@ export function ShadowCard({
           )}
           <div className="qv-army-card-foot">
             <span className="qv-army-muted">{`Invocada ${shadow.times_invoked || 0}x`}</span>
-            <button
-              type="button"
-              className="n-btn n-btn-outline qv-army-action"
+            <Button
+              variant="outline"
+              small
               title="Flavor RPG: incrementa contador e lealdade"
               disabled={locked}
               onClick={onActivate}
             >
               <Zap aria-hidden="true" size={14} />
               Ativar
-            </button>
+            </Button>
           </div>
         </div>
       ) : null}

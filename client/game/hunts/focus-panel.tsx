@@ -1,6 +1,6 @@
 import { useId } from 'react';
 import { cardDisplayName, type FocusSession } from '../../core/host';
-import { HuntModal } from './hunt-modal';
+import { Button, Modal } from '../../core/ui';
 
 interface Props {
   hunt: FocusSession;
@@ -19,7 +19,7 @@ interface Props {
 export function FocusPanel({ hunt, elapsedMinutes, display, expired, busy, onSeal, onStudy, onAbort, onClose }: Props) {
   const titleId = useId();
   return (
-    <HuntModal titleId={titleId} onClose={onClose} locked={busy} className="qv-focus-panel">
+    <Modal labelledBy={titleId} onClose={onClose} busy={busy} size="large" className="qv-hunt-modal qv-focus-panel">
       <p className={expired ? 'n-kicker qv-hunt-expired' : 'n-kicker'}>
         {expired ? '[ FOCO EXPIRADA ]' : '[ FOCO EM CURSO ]'}
       </p>
@@ -31,16 +31,16 @@ export function FocusPanel({ hunt, elapsedMinutes, display, expired, busy, onSea
         {display}
       </p>
       <div className="qv-focus-panel-actions">
-        <button type="button" className="n-btn n-btn-primary" disabled={busy} onClick={onSeal}>
+        <Button variant="primary" disabled={busy} onClick={onSeal}>
           Registrar tempo
-        </button>
-        <button type="button" className="n-btn n-btn-outline" disabled={busy} onClick={onStudy}>
+        </Button>
+        <Button variant="outline" disabled={busy} onClick={onStudy}>
           Estudar com o Assistente
-        </button>
-        <button type="button" className="n-btn n-btn-danger" disabled={busy} onClick={onAbort}>
+        </Button>
+        <Button variant="danger" disabled={busy} onClick={onAbort}>
           Cancelar (descarta o tempo)
-        </button>
+        </Button>
       </div>
-    </HuntModal>
+    </Modal>
   );
 }

@@ -1,9 +1,10 @@
 import { useId, useState } from 'react';
 import { cardDisplayName } from '../../core/host';
 import type { AppStorage } from '../../core/storage';
+import { Button, Modal } from '../../core/ui';
 import type { HuntCard } from '../game-types';
 import { DEFAULT_MINUTES, DURATIONS, huntCardName } from './hunt-figures';
-import { HuntModal } from './hunt-modal';
+
 import { HuntPicker } from './hunt-picker';
 import type { HuntsApi } from './hunts-api';
 
@@ -34,7 +35,7 @@ export function HuntStartDialog({
   const titleId = useId();
   const [minutes, setMinutes] = useState(DEFAULT_MINUTES);
   return (
-    <HuntModal titleId={titleId} onClose={onClose} locked={busy} className="qv-hunt-start">
+    <Modal labelledBy={titleId} onClose={onClose} busy={busy} size="large" className="qv-hunt-modal qv-hunt-start">
       <p className="n-kicker" id={titleId}>
         [ INICIAR FOCO ]
       </p>
@@ -44,14 +45,9 @@ export function HuntStartDialog({
       ) : (
         <>
           {openedWithCard ? null : (
-            <button
-              type="button"
-              className="n-btn n-btn-ghost qv-hunt-back"
-              onClick={() => onChoose(null)}
-              disabled={busy}
-            >
+            <Button variant="ghost" className="qv-hunt-back" onClick={() => onChoose(null)} disabled={busy}>
               ← escolher outra tarefa
-            </button>
+            </Button>
           )}
           <div className="qv-hunt-durations" role="group" aria-label="Duração">
             {DURATIONS.map((duration) => (
@@ -69,24 +65,24 @@ export function HuntStartDialog({
             ))}
           </div>
           <div className="qv-hunt-modes">
-            <button
-              type="button"
-              className="n-btn n-btn-primary qv-hunt-mode"
+            <Button
+              variant="primary"
+              className="qv-hunt-mode"
               disabled={busy}
               onClick={() => onStart(card, minutes, false)}
             >
               <span>Só o cronômetro</span>
               <span className="qv-hunt-mode-note">foco puro</span>
-            </button>
-            <button
-              type="button"
-              className="n-btn n-btn-outline qv-hunt-mode"
+            </Button>
+            <Button
+              variant="outline"
+              className="qv-hunt-mode"
               disabled={busy}
               onClick={() => onStart(card, minutes, true)}
             >
               <span>Com orientação</span>
               <span className="qv-hunt-mode-note">estudo guiado no Assistente</span>
-            </button>
+            </Button>
           </div>
           {busy ? (
             <p className="qv-hunt-starting n-sys-pulse" role="status">
@@ -95,6 +91,6 @@ export function HuntStartDialog({
           ) : null}
         </>
       )}
-    </HuntModal>
+    </Modal>
   );
 }

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { EmptyPanel, LoadingPanel } from '../../core/services';
+import { Tabs, type TabItem } from '../../core/ui';
 import { gameApi, type GameApi } from '../game-api';
 import type { GameQuest, RecurringQuest } from '../game-types';
 import { QuestCard } from './quest-card';
@@ -70,34 +71,24 @@ export function QuestLog({ api = gameApi, panelApi = questsApi }: QuestLogProps)
 
   if (!lists) return <LoadingPanel message="Quorvel consulta o registro de missões da sua conta…" />;
 
-  const tabs: { id: LogTab; label: string; count: number }[] = [
-    { id: 'active', label: 'Ativas', count: lists.active.length },
-    { id: 'recurring', label: 'Recorrentes', count: lists.recurring.length },
-    { id: 'completed', label: 'Concluídas', count: lists.completed.length },
-    { id: 'failed', label: 'Falhadas', count: lists.failed.length },
+  const tabs: TabItem<LogTab>[] = [
+    { id: 'active', label: 'Ativas', badge: lists.active.length },
+    { id: 'recurring', label: 'Recorrentes', badge: lists.recurring.length },
+    { id: 'completed', label: 'Concluídas', badge: lists.completed.length },
+    { id: 'failed', label: 'Falhadas', badge: lists.failed.length },
   ];
   const now = Date.now();
 
   return (
     <div className="qv-qlog">
-      <div className="qv-qlog-tabs" role="tablist" aria-label="Registro de metas">
-        {tabs.map((entry) => (
-          <button
-            key={entry.id}
-            type="button"
-            role="tab"
-            id={`qv-qlog-tab-${entry.id}`}
-            aria-selected={entry.id === tab}
-            aria-controls="qv-qlog-panel"
-            className="qv-qlog-tab"
-            onClick={() => setTab(entry.id)}
-          >
-            {entry.label}
-            {entry.count > 0 ? <span className="qv-qlog-count">{entry.count}</span> : null}
-          </button>
-        ))}
-      </div>
-      <div id="qv-qlog-panel" role="tabpanel" aria-labelledby={`qv-qlog-tab-${tab}`}>
+      <Tabs<LogTab>
+        label="Registro de metas"
+        idBase="qv-qlog"
+        look="boxed"
+        tabs={tabs}
+        selected={tab}
+        onSelect={setTab}
+      >
         {tab === 'recurring' ? (
           <RecurringPanel quests={lists.recurring} api={panelApi} />
         ) : lists[tab].length === 0 ? (
@@ -119,7 +110,7 @@ export function QuestLog({ api = gameApi, panelApi = questsApi }: QuestLogProps)
             })}
           </div>
         )}
-      </div>
+      </Tabs>
       <hr className="n-rule" />
       <p className="qv-qlog-footer">
         <span>{`${lists.active.length} ativas`}</span>

@@ -1,4 +1,5 @@
-import { useEffect, useId, useRef } from 'react';
+import { useId, useRef } from 'react';
+import { Button, Modal } from '../../core/ui';
 import type { RecurringSuggestion } from '../game-types';
 import { VoiceField } from '../../core/voice';
 
@@ -16,54 +17,32 @@ export function RefineDialog({ suggestion, feedback, onFeedback, refining, onRef
   const titleId = useId();
   const field = useRef<HTMLTextAreaElement>(null);
 
-  useEffect(() => field.current?.focus(), []);
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !refining) onClose();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [refining, onClose]);
-
   return (
-    <div
-      className="qv-dialog-backdrop"
-      onClick={(event) => {
-        if (event.target === event.currentTarget && !refining) onClose();
-      }}
-    >
-      <div className="qv-dialog qv-refine" role="dialog" aria-modal="true" aria-labelledby={titleId}>
-        <p className="n-kicker">[ REFINAR SUGESTÃO ]</p>
-        <h2 id={titleId}>{suggestion.title}</h2>
-        <p className="qv-dialog-message">
-          Descreva o que você gostaria de ajustar nesta sugestão. Quorvel vai regenerar as recomendações considerando
-          seu feedback.
-        </p>
-        <VoiceField
-          as="textarea"
-          ref={field}
-          rows={4}
-          aria-label="Feedback"
-          placeholder="Ex: duração muito longa, dificuldade muito alta, prefiro exercícios práticos..."
-          value={feedback}
-          onChange={(event) => onFeedback(event.target.value)}
-          disabled={refining}
-        />
-        <div className="qv-dialog-actions">
-          <button type="button" className="n-btn n-btn-ghost" onClick={onClose} disabled={refining}>
-            Cancelar
-          </button>
-          <button
-            type="button"
-            className="n-btn n-btn-primary"
-            disabled={refining || feedback.trim() === ''}
-            onClick={onRefine}
-          >
-            {refining ? <span className="n-spinner qv-spinner-small" aria-hidden="true" /> : null}
-            Refinar
-          </button>
-        </div>
+    <Modal labelledBy={titleId} onClose={onClose} busy={refining} initialFocus={field} className="qv-refine">
+      <p className="n-kicker">[ REFINAR SUGESTÃO ]</p>
+      <h2 id={titleId}>{suggestion.title}</h2>
+      <p className="qv-modal-message">
+        Descreva o que você gostaria de ajustar nesta sugestão. Quorvel vai regenerar as recomendações considerando seu
+        feedback.
+      </p>
+      <VoiceField
+        as="textarea"
+        ref={field}
+        rows={4}
+        aria-label="Feedback"
+        placeholder="Ex: duração muito longa, dificuldade muito alta, prefiro exercícios práticos..."
+        value={feedback}
+        onChange={(event) => onFeedback(event.target.value)}
+        disabled={refining}
+      />
+      <div className="qv-modal-actions">
+        <Button variant="ghost" small onClick={onClose} disabled={refining}>
+          Cancelar
+        </Button>
+        <Button variant="primary" small busy={refining} disabled={feedback.trim() === ''} onClick={onRefine}>
+          Refinar
+        </Button>
       </div>
-    </div>
+    </Modal>
   );
 }

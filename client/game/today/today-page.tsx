@@ -15,7 +15,7 @@ import { QuestsCard } from './quests-card';
 import { SkillsCard } from './skills-card';
 import { SyncButton } from './sync-button';
 import { greeting, headline, isEmergency, nextStep } from './today-figures';
-import { panelId, tabId, TodayTabs, type TodayTab } from './today-tabs';
+import { TodayTabs, type TodayTab } from './today-tabs';
 import { useShadowClock } from '../use-shadow-clock';
 import { useLiveActivity } from './use-live-activity';
 import { useLocalDay } from './use-local-day';
@@ -77,8 +77,7 @@ export function TodayPage() {
         onSelect={setTab}
         questCount={quests.length + activeRecurring}
         shadowCount={records.shadows.length}
-      />
-      <div className="qv-today-panel" role="tabpanel" id={panelId(tab)} aria-labelledby={tabId(tab)}>
+      >
         {tab === 'overview' ? (
           <div className="qv-overview">
             <QuestsCard quests={quests} onShowAll={showQuests} />
@@ -98,7 +97,7 @@ export function TodayPage() {
         ) : (
           <InventoryTab />
         )}
-      </div>
+      </TodayTabs>
     </div>
   );
 }
