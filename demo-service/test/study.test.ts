@@ -1,0 +1,276 @@
+import assert from 'node:assert/strict';
+import { describe, it } from 'node:test';
+import type { FastifyInstance } from 'fastify';
+import type { LiveEvent } from '../src/events.ts';
+import { saoPauloDate } from '../src/sao-paulo-time.ts';
+import { DEMO_ACCOUNT } from '../src/state.ts';
+import { LEVEL_LABELS } from '../src/study.ts';
+import { demoPlayerApp } from './helpers.ts';
+
+const STUDY = '/api/v1/study';
+const TOKEN = 'tok-study';
+const DEMO: string = DEMO_ACCOUNT.user_id;
+const DAY_MS = 24 * 60 * 60 * 1000;
+
+interface Track {
+  id: string;
+  title: string;
+  status: string;
+  level: number;
+  level_label: string;
+  lessons_generated: number;
+  lessons_answered: number;
+  questions_per_lesson: number;
+  guidance: string;
+  max_level_reached: number;
+  extensions: unknown[];
+}
+
+interface Source {
+  id: string;
+  title: string;
+  status: string;
+  kind: string;
+  meta: { indexed_pages?: number };
+  error: { message: string; action: string } | null;
+}
+
+/** A signed-in request to the study routes. */
+async function call(app: FastifyInstance, method: string, path: string, payload?: unknown, token = TOKEN) {
+  return app.inject({
+    method: method as 'GET',
+    url: `${STUDY}${path}`,
+    headers: { authorization: `Bearer ${token}` },
+    ...(payload === undefined ? {} : { payload: payload as object }),
+  });
+}
+
+const control = (app: FastifyInstance, path: string, payload: object = {}) =>
+  app.inject({ method: 'POST', url: `/__test/${path}`, payload });
+
+/** A second, new account on the same service, signed in with `token`. */
+async function newAccount(app: FastifyInstance, token = 'tok-new') {
+  const res = await control(app, 'sessions', { token, user_id: 'u-new', email: 'nova@quorvel.app', name: 'Nova' });
+  assert.equal(res.statusCode, 201);
+  return { token, userId: 'u-new' };
+}
+
+const tracksOf = async (app: FastifyInstance, user = DEMO, token = TOKEN) =>
+  (await call(app, 'GET', `/tracks/${user}`, undefined, token)).json() as Track[];
+
+const newTrack = async (app: FastifyInstance, fields: object = {}) => {
+  const res = await call(app, 'POST', `/tracks/${DEMO}`, { title: 'Química', topic: 'Estequiometria', ...fields });
+  assert.equal(res.statusCode, 201, res.body);
+  return res.json() as Track;
+};
+
+describe('study seeds', () => {
+  it('lists the demo account active tracks in order, with their pending lessons, and never the abandoned one', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const tracks = await tracksOf(app);
+    assert.deepEqual(
+      tracks.map((track) => [track.title, track.status, track.lessons_generated - track.lessons_answered]),
+      [
+        ['Logaritmos', 'ACTIVE', 1],
+        ['Trigonometria', 'ACTIVE', 1],
+        ['Inglês técnico', 'ACTIVE', 0],
+      ],
+    );
+    const logaritmos = tracks[0]!;
+    assert.equal(logaritmos.level, 4);
+    assert.equal(logaritmos.level_label, 'Rank D+');
+    assert.equal(logaritmos.extensions.length, 1);
+
+    const abandoned = (await call(app, 'GET', `/tracks/${DEMO}?status=ABANDONED`)).json() as Track[];
+    assert.deepEqual(
+      abandoned.map((track) => track.title),
+      ['Estatística'],
+    );
+  });
+
+  it('dates the Logaritmos lesson yesterday and the Trigonometria one today, in São Paulo', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const now = Date.now();
+    const [logaritmos, trigonometria, ingles] = await tracksOf(app);
+    const pending = async (track: Track) => (await call(app, 'GET', `/tracks/by-id/${track.id}/pending`)).json();
+    assert.equal((await pending(logaritmos!)).lesson_date, saoPauloDate(new Date(now - DAY_MS)));
+    assert.equal((await pending(trigonometria!)).lesson_date, saoPauloDate(new Date(now)));
+    assert.equal(await pending(ingles!), null);
+  });
+
+  it('gives Logaritmos two ready sources and one failed with its message and action, one of them imported', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const [logaritmos] = await tracksOf(app);
+    const list = (await call(app, 'GET', `/tracks/by-id/${logaritmos!.id}/sources`)).json();
+    assert.equal(list.indexing, 0);
+    assert.equal(list.configured, true);
+    assert.deepEqual(
+      list.sources.map((source: Source) => source.status),
+      ['READY', 'READY', 'ERROR'],
+    );
+    assert.ok(list.sources.some((source: Source) => source.kind === 'imported'));
+    const failed = list.sources.find((source: Source) => source.status === 'ERROR');
+    assert.ok(failed.error.message && failed.error.action);
+    assert.ok(
+      list.sources
+        .filter((source: Source) => source.status === 'READY')
+        .every((s: Source) => (s.meta.indexed_pages ?? 0) > 0),
+    );
+  });
+
+  it('starts a new account with no track and no review', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const other = await newAccount(app);
+    assert.deepEqual(await tracksOf(app, other.userId, other.token), []);
+    const stats = (await call(app, 'GET', '/review/stats', undefined, other.token)).json();
+    assert.deepEqual(stats, { total: 0, due_today: 0, exp_remaining: 30 });
+  });
+
+  it('counts the demo review items due today', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const stats = (await call(app, 'GET', '/review/stats')).json();
+    assert.deepEqual(stats, { total: 8, due_today: 5, exp_remaining: 30 });
+    // Two days on, the item due then joins those of today.
+    await control(app, 'clock', { advance_ms: 2 * DAY_MS });
+    assert.equal((await call(app, 'GET', '/review/stats')).json().due_today, 6);
+  });
+});
+
+describe('study levels and tracks', () => {
+  it('answers the ten level labels', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const res = await call(app, 'GET', '/levels');
+    assert.equal(res.statusCode, 200);
+    assert.deepEqual(res.json().labels, Object.fromEntries(Object.entries(LEVEL_LABELS)));
+    assert.equal(res.json().labels['10'], 'Rank S');
+  });
+
+  it('creates a track with the defaults, lists it last and publishes it', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const events: LiveEvent[] = [];
+    app.events.subscribe(DEMO, (event) => events.push(event));
+    const track = await newTrack(app, { title: '  Química  ' });
+    assert.equal(track.title, 'Química');
+    assert.equal(track.level, 1);
+    assert.equal(track.questions_per_lesson, 4);
+    assert.equal(track.status, 'ACTIVE');
+    assert.equal(track.lessons_generated, 0);
+    assert.deepEqual(track.extensions, []);
+    assert.equal((await tracksOf(app)).at(-1)!.id, track.id);
+    assert.deepEqual(
+      events.map((event) => [event.event_type, event.event, event.metadata.track_id]),
+      [['STUDY', 'TRACK_CREATED', track.id]],
+    );
+  });
+
+  const refused: Array<[string, string, string, unknown]> = [
+    ['a missing title', 'POST', 'create', { topic: 'x' }],
+    ['a blank title', 'POST', 'create', { title: '   ' }],
+    ['a title that is not text', 'POST', 'create', { title: 7 }],
+    ['a title over 200 characters', 'POST', 'create', { title: 'x'.repeat(201) }],
+    ['level 0', 'POST', 'create', { title: 'T', level: 0 }],
+    ['level 11', 'POST', 'create', { title: 'T', level: 11 }],
+    ['a fractional level', 'POST', 'create', { title: 'T', level: 2.5 }],
+    ['a level as text', 'POST', 'create', { title: 'T', level: '3' }],
+    ['11 questions', 'POST', 'create', { title: 'T', questions_per_lesson: 11 }],
+    ['a topic that is not text', 'POST', 'create', { title: 'T', topic: ['a'] }],
+    ['a list body', 'POST', 'create', ['T']],
+    ['a change of nothing', 'PATCH', 'track', {}],
+    ['a change to a blank title', 'PATCH', 'track', { title: '' }],
+    ['a change to level 12', 'PATCH', 'track', { level: 12 }],
+    ['an extension with both texts blank', 'POST', 'extend', { feedback: '  ', instructions: '' }],
+    ['an extension without texts', 'POST', 'extend', {}],
+    ['an extension with feedback as a number', 'POST', 'extend', { feedback: 1, instructions: 'x' }],
+    ['a URL that is not one', 'POST', 'url', { url: 'não é url' }],
+    ['a URL of another scheme', 'POST', 'url', { url: 'file:///etc/passwd' }],
+    ['a missing URL', 'POST', 'url', {}],
+    ['a generation without key', 'POST', 'generation', {}],
+    ['a generation with a blank key', 'POST', 'generation', { idempotency_key: ' ' }],
+  ];
+  const pathFor: Record<string, string> = {
+    create: `/tracks/${DEMO}`,
+    track: '/tracks/by-id/trk-ingles',
+    extend: '/tracks/by-id/trk-ingles/extend',
+    url: '/tracks/by-id/trk-ingles/sources/url',
+    generation: '/tracks/by-id/trk-ingles/lesson-generation',
+  };
+  for (const [name, method, target, payload] of refused) {
+    it(`refuses ${name} with 422 and a detail text, changing nothing`, async () => {
+      const app = await demoPlayerApp(TOKEN);
+      const before = JSON.stringify(await tracksOf(app));
+      const res = await call(app, method, pathFor[target]!, payload);
+      assert.equal(res.statusCode, 422, res.body);
+      assert.equal(typeof res.json().detail, 'string');
+      assert.ok(res.json().detail.length > 0);
+      assert.equal(JSON.stringify(await tracksOf(app)), before);
+      const sources = (await call(app, 'GET', '/tracks/by-id/trk-ingles/sources')).json();
+      assert.deepEqual(sources.sources, []);
+      assert.equal((await call(app, 'GET', '/tracks/by-id/trk-ingles/lesson-generation')).json(), null);
+    });
+  }
+
+  it('changes only the fields sent', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const res = await call(app, 'PATCH', '/tracks/by-id/trk-ingles', { level: 5, guidance: 'Mais exemplos' });
+    assert.equal(res.statusCode, 200);
+    const track = res.json();
+    assert.deepEqual(
+      [track.title, track.level, track.guidance, track.max_level_reached],
+      ['Inglês técnico', 5, 'Mais exemplos', 5],
+    );
+    assert.equal(track.level_label, 'Rank C');
+  });
+
+  it('extends a track keeping its level and recording the cycle that ended', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const feedback = ' Propriedades e mudança de base ';
+    const res = await call(app, 'POST', '/tracks/by-id/trk-logaritmos/extend', { feedback, instructions: '' });
+    assert.equal(res.statusCode, 200);
+    const track = res.json();
+    assert.equal(track.level, 4);
+    assert.equal(track.level_label, 'Rank D+');
+    assert.equal(track.extensions.length, 2);
+    assert.deepEqual(track.extensions[1], {
+      date: saoPauloDate(new Date()),
+      level_at: 4,
+      feedback,
+      instructions: '',
+    });
+  });
+
+  it('abandons a track: it leaves the list, its record stays, and changes to it answer 409', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    assert.equal((await call(app, 'DELETE', '/tracks/by-id/trk-trigonometria')).statusCode, 204);
+    assert.deepEqual(
+      (await tracksOf(app)).map((track) => track.id),
+      ['trk-logaritmos', 'trk-ingles'],
+    );
+    const kept = (await call(app, 'GET', '/tracks/by-id/trk-trigonometria')).json();
+    assert.equal(kept.status, 'ABANDONED');
+    const extend = await call(app, 'POST', '/tracks/by-id/trk-trigonometria/extend', { feedback: 'x' });
+    assert.equal(extend.statusCode, 409);
+    assert.equal((await call(app, 'DELETE', '/tracks/by-id/trk-trigonometria')).statusCode, 204);
+  });
+
+  it('refuses a path naming another user with 403, and another account’s track with 404', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const other = await newAccount(app);
+    assert.equal((await call(app, 'GET', `/tracks/${other.userId}`)).statusCode, 403);
+    assert.equal((await call(app, 'POST', `/tracks/${other.userId}`, { title: 'Invasão' })).statusCode, 403);
+    assert.deepEqual(await tracksOf(app, other.userId, other.token), []);
+    for (const [method, path] of [
+      ['GET', '/tracks/by-id/trk-logaritmos'],
+      ['GET', '/tracks/by-id/trk-logaritmos/sources'],
+      ['DELETE', '/tracks/by-id/trk-logaritmos'],
+    ] as const) {
+      assert.equal((await call(app, method, path, undefined, other.token)).statusCode, 404, `${method} ${path}`);
+    }
+    assert.equal((await tracksOf(app)).length, 3);
+  });
+
+  it('answers 401 without a session', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    assert.equal((await call(app, 'GET', `/tracks/${DEMO}`, undefined, 'nope')).statusCode, 401);
+    assert.equal((await call(app, 'GET', '/review/stats', undefined, 'nope')).statusCode, 401);
+  });
+});
