@@ -274,3 +274,194 @@ describe('study levels and tracks', () => {
     assert.equal((await call(app, 'GET', '/review/stats', undefined, 'nope')).statusCode, 401);
   });
 });
+
+/** Posts a multipart form with one file part, encoded the way a browser's FormData is. */
+async function upload(
+  app: FastifyInstance,
+  track: string,
+  {
+    bytes,
+    name,
+    field = 'file',
+    extra,
+  }: { bytes: Uint8Array<ArrayBuffer>; name: string; field?: string; extra?: string },
+) {
+  const form = new FormData();
+  form.append(field, new Blob([bytes], { type: 'application/octet-stream' }), name);
+  if (extra !== undefined) form.append('note', extra);
+  const encoded = new Response(form);
+  return app.inject({
+    method: 'POST',
+    url: `${STUDY}/tracks/by-id/${track}/sources`,
+    headers: { authorization: `Bearer ${TOKEN}`, 'content-type': encoded.headers.get('content-type')! },
+    payload: Buffer.from(await encoded.arrayBuffer()),
+  });
+}
+
+const text = (value: string) => new Uint8Array(Buffer.from(value, 'latin1'));
+
+// Three page objects under one page tree node: the tree's "/Type /Pages" must not count.
+const THREE_PAGE_PDF = text(
+  [
+    '%PDF-1.4',
+    '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj',
+    '2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >> endobj',
+    '3 0 obj << /Type /Page /Parent 2 0 R >> endobj',
+    '4 0 obj << /Type/Page /Parent 2 0 R >> endobj',
+    '5 0 obj << /Type /Page /Parent 2 0 R >> endobj',
+    'trailer << /Root 1 0 R >>',
+    '%%EOF',
+  ].join('\n'),
+);
+
+const sourcesOf = async (app: FastifyInstance, track: string) =>
+  (await call(app, 'GET', `/tracks/by-id/${track}/sources`)).json() as {
+    sources: Source[];
+    indexing: number;
+    configured: boolean;
+  };
+
+const sourceOf = async (app: FastifyInstance, track: string, id: string) =>
+  (await sourcesOf(app, track)).sources.find((source) => source.id === id)!;
+
+const advance = (app: FastifyInstance, seconds: number) => control(app, 'clock', { advance_ms: seconds * 1000 });
+
+describe('study sources', () => {
+  it('indexes an upload for 8 s of the service clock, then counts the PDF page objects', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const track = await newTrack(app);
+    const events: LiveEvent[] = [];
+    app.events.subscribe(DEMO, (event) => events.push(event));
+    const res = await upload(app, track.id, { bytes: THREE_PAGE_PDF, name: 'capitulo.pdf' });
+    assert.equal(res.statusCode, 201, res.body);
+    const added = res.json();
+    assert.deepEqual([added.status, added.title], ['PROCESSING', 'capitulo.pdf']);
+
+    await advance(app, 7);
+    let list = await sourcesOf(app, track.id);
+    assert.equal(list.indexing, 1);
+    assert.equal(list.sources[0]!.status, 'PROCESSING');
+    assert.deepEqual(list.sources[0]!.meta, {});
+
+    await advance(app, 1);
+    list = await sourcesOf(app, track.id);
+    assert.equal(list.indexing, 0);
+    assert.deepEqual([list.sources[0]!.id, list.sources[0]!.status], [added.source_id, 'READY']);
+    assert.equal(list.sources[0]!.meta.indexed_pages, 3);
+    assert.deepEqual(
+      events.map((event) => `${event.event_type}/${event.event}`),
+      ['STUDY/SOURCE_ADDED', 'STUDY/SOURCE_READY'],
+    );
+  });
+
+  it('counts a text file, an image and a URL as one page', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const track = await newTrack(app);
+    await upload(app, track.id, { bytes: text('Resumo: /Type /Page em texto não é PDF.'), name: 'resumo.txt' });
+    await upload(app, track.id, { bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]), name: 'Anotação.png' });
+    const url = await call(app, 'POST', `/tracks/by-id/${track.id}/sources/url`, { url: ' https://example.org/a ' });
+    assert.equal(url.statusCode, 201);
+    assert.equal(url.json().title, 'https://example.org/a');
+    await advance(app, 8);
+    const { sources } = await sourcesOf(app, track.id);
+    assert.deepEqual(
+      sources.map((source) => [source.title, source.kind, source.status, source.meta.indexed_pages]),
+      [
+        ['resumo.txt', 'upload', 'READY', 1],
+        ['Anotação.png', 'upload', 'READY', 1],
+        ['https://example.org/a', 'url', 'READY', 1],
+      ],
+    );
+  });
+
+  it('ends an empty file, a PDF without pages, and a name or URL containing "erro" in ERROR with message and action', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const track = await newTrack(app);
+    const sent = [
+      await upload(app, track.id, { bytes: new Uint8Array(), name: 'vazio.pdf' }),
+      await upload(app, track.id, {
+        bytes: text('%PDF-1.4\n2 0 obj << /Type /Pages >> endobj'),
+        name: 'sem-paginas.pdf',
+      }),
+      await upload(app, track.id, { bytes: THREE_PAGE_PDF, name: 'ERRO-de-digitalizacao.pdf' }),
+      await call(app, 'POST', `/tracks/by-id/${track.id}/sources/url`, { url: 'https://example.org/erro' }),
+    ];
+    assert.deepEqual(
+      sent.map((res) => [res.statusCode, res.json().status]),
+      Array(4).fill([201, 'PROCESSING']),
+    );
+    await advance(app, 8);
+    const { sources } = await sourcesOf(app, track.id);
+    assert.deepEqual(
+      sources.map((source) => source.status),
+      ['ERROR', 'ERROR', 'ERROR', 'ERROR'],
+    );
+    for (const source of sources) {
+      assert.ok(source.error?.message && source.error.action, source.title);
+      assert.deepEqual(source.meta, {});
+    }
+    // A name merely near "erro" indexes.
+    await upload(app, track.id, { bytes: THREE_PAGE_PDF, name: 'terra.pdf' });
+    await advance(app, 8);
+    assert.equal((await sourcesOf(app, track.id)).sources.at(-1)!.status, 'READY');
+  });
+
+  it('refuses a file over 25 MB with a bare 413 and keeps no source', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const track = await newTrack(app);
+    const res = await upload(app, track.id, { bytes: new Uint8Array(25 * 1024 * 1024 + 1), name: 'grande.pdf' });
+    assert.equal(res.statusCode, 413);
+    assert.equal(res.body, '');
+    assert.deepEqual((await sourcesOf(app, track.id)).sources, []);
+    // Exactly 25 MB is taken.
+    const limit = await upload(app, track.id, { bytes: new Uint8Array(25 * 1024 * 1024), name: 'limite.bin' });
+    assert.equal(limit.statusCode, 201);
+  });
+
+  const badForms: Array<[string, Parameters<typeof upload>[2], number]> = [
+    ['a file in another field', { bytes: THREE_PAGE_PDF, name: 'a.pdf', field: 'arquivo' }, 422],
+    ['a text field besides the file', { bytes: THREE_PAGE_PDF, name: 'a.pdf', extra: 'x' }, 422],
+  ];
+  for (const [name, form, status] of badForms) {
+    it(`refuses ${name} with ${status} and a detail, keeping no source`, async () => {
+      const app = await demoPlayerApp(TOKEN);
+      const track = await newTrack(app);
+      const res = await upload(app, track.id, form);
+      assert.equal(res.statusCode, status);
+      assert.equal(typeof res.json().detail, 'string');
+      assert.deepEqual((await sourcesOf(app, track.id)).sources, []);
+    });
+  }
+
+  it('refuses a body that is not a multipart form with 415', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const res = await call(app, 'POST', '/tracks/by-id/trk-ingles/sources', { file: 'x' });
+    assert.equal(res.statusCode, 415);
+    assert.equal(typeof res.json().detail, 'string');
+  });
+
+  it('retries a failed upload; refuses an imported or a ready source with 409', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const retry = (id: string) => call(app, 'POST', `/tracks/by-id/trk-logaritmos/sources/${id}/retry`);
+    assert.equal((await retry('src-artigo')).statusCode, 409);
+    assert.equal((await retry('src-apostila')).statusCode, 409);
+    assert.equal((await retry('nada')).statusCode, 404);
+    const res = await retry('src-escaneado');
+    assert.equal(res.statusCode, 200);
+    assert.equal(res.json().status, 'PROCESSING');
+    assert.equal((await sourceOf(app, 'trk-logaritmos', 'src-escaneado')).error, null);
+    await advance(app, 8);
+    const source = await sourceOf(app, 'trk-logaritmos', 'src-escaneado');
+    assert.deepEqual([source.status, source.meta.indexed_pages], ['READY', 3]);
+  });
+
+  it('removes a source from its track only', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    assert.equal((await call(app, 'DELETE', '/tracks/by-id/trk-ingles/sources/src-apostila')).statusCode, 404);
+    assert.equal((await call(app, 'DELETE', '/tracks/by-id/trk-logaritmos/sources/src-apostila')).statusCode, 204);
+    assert.deepEqual(
+      (await sourcesOf(app, 'trk-logaritmos')).sources.map((source) => source.id),
+      ['src-artigo', 'src-escaneado'],
+    );
+  });
+});
