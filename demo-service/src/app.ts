@@ -88,7 +88,15 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock, voiceAnswers });
+    await app.register(testControls, {
+      prefix: TEST_PREFIX,
+      store,
+      faults,
+      hub,
+      clock,
+      voiceAnswers,
+      studyEngine,
+    });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.

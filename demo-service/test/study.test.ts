@@ -465,3 +465,176 @@ describe('study sources', () => {
     );
   });
 });
+
+const startGeneration = (app: FastifyInstance, track: string, key: string) =>
+  call(app, 'POST', `/tracks/by-id/${track}/lesson-generation`, { idempotency_key: key });
+
+describe('lesson generation start', () => {
+  it('gives the same job for the same key, 409 naming the running job for another, and a pending lesson when done', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const track = await newTrack(app, { questions_per_lesson: 3 });
+    const first = await startGeneration(app, track.id, 'chave-1');
+    assert.equal(first.statusCode, 202);
+    const job = first.json();
+    assert.deepEqual(
+      [job.kind, job.track_id, job.status, job.poll_after_seconds],
+      ['GENERATE_LESSON', track.id, 'QUEUED', 2],
+    );
+
+    const again = await startGeneration(app, track.id, 'chave-1');
+    assert.equal(again.statusCode, 200);
+    assert.equal(again.json().operation_id, job.operation_id);
+    const other = await startGeneration(app, track.id, 'chave-2');
+    assert.equal(other.statusCode, 409);
+    assert.equal(other.json().detail.operation_id, job.operation_id);
+    assert.equal(typeof other.json().detail.message, 'string');
+    assert.equal((await startGeneration(app, 'trk-ingles', 'chave-1')).statusCode, 409);
+
+    await advance(app, 3);
+    const running = (await call(app, 'GET', `/operations/${job.operation_id}`)).json();
+    assert.equal(running.status, 'RUNNING');
+    assert.equal((await call(app, 'GET', `/tracks/by-id/${track.id}/pending`)).json(), null);
+
+    await advance(app, 3);
+    const latest = (await call(app, 'GET', `/tracks/by-id/${track.id}/lesson-generation`)).json();
+    assert.deepEqual([latest.operation_id, latest.status, latest.error], [job.operation_id, 'SUCCEEDED', null]);
+    const lesson = (await call(app, 'GET', `/tracks/by-id/${track.id}/pending`)).json();
+    assert.equal(lesson.id, latest.lesson_id);
+    assert.equal(lesson.questions.length, 3);
+    assert.equal(lesson.questions[0].answer_index, undefined);
+    const listed = (await tracksOf(app)).find((held) => held.id === track.id)!;
+    assert.equal(listed.lessons_generated - listed.lessons_answered, 1);
+
+    // The same key after the end still names that job, and writes no second lesson.
+    const late = await startGeneration(app, track.id, 'chave-1');
+    assert.deepEqual([late.json().operation_id, late.json().status], [job.operation_id, 'SUCCEEDED']);
+    assert.equal((await tracksOf(app)).find((held) => held.id === track.id)!.lessons_generated, 1);
+  });
+
+  it('refuses a start on an abandoned track or another account’s', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    await call(app, 'DELETE', '/tracks/by-id/trk-ingles');
+    assert.equal((await startGeneration(app, 'trk-ingles', 'k')).statusCode, 409);
+    const other = await newAccount(app);
+    const res = await call(
+      app,
+      'POST',
+      '/tracks/by-id/trk-logaritmos/lesson-generation',
+      { idempotency_key: 'k' },
+      other.token,
+    );
+    assert.equal(res.statusCode, 404);
+  });
+});
+
+describe('study test controls', () => {
+  it('sets how many service-clock seconds indexing and generation take', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const set = await control(app, 'study/settings', { indexing_seconds: 2, generation_seconds: 30 });
+    assert.deepEqual(set.json(), { indexing_seconds: 2, generation_seconds: 30, configured: true });
+    const added = (
+      await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/x' })
+    ).json();
+    const job = (await startGeneration(app, 'trk-ingles', 'k')).json();
+    await advance(app, 2);
+    assert.equal((await sourceOf(app, 'trk-ingles', added.source_id)).status, 'READY');
+    assert.equal((await call(app, 'GET', `/operations/${job.operation_id}`)).json().status, 'QUEUED');
+    await advance(app, 28);
+    assert.equal((await call(app, 'GET', `/operations/${job.operation_id}`)).json().status, 'SUCCEEDED');
+
+    await control(app, 'reset');
+    await control(app, 'sessions', { token: TOKEN, user_id: DEMO, email: DEMO_ACCOUNT.email, name: 'Demo' });
+    const after = (
+      await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/y' })
+    ).json();
+    await advance(app, 2);
+    assert.equal((await sourceOf(app, 'trk-ingles', after.source_id)).status, 'PROCESSING');
+  });
+
+  it('fails the next work of the named kind only, with the message given', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    await control(app, 'study/fail-next', { kind: 'url', message: 'Site fora do ar.', action: 'Tente mais tarde.' });
+    await control(app, 'study/fail-next', { kind: 'generation', message: 'Sem inspiração hoje.' });
+    const file = (await upload(app, 'trk-ingles', { bytes: THREE_PAGE_PDF, name: 'ok.pdf' })).json();
+    const failed = (
+      await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/1' })
+    ).json();
+    const next = (
+      await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/2' })
+    ).json();
+    const job = (await startGeneration(app, 'trk-ingles', 'k')).json();
+    await advance(app, 8);
+    assert.equal((await sourceOf(app, 'trk-ingles', file.source_id)).status, 'READY');
+    const source = await sourceOf(app, 'trk-ingles', failed.source_id);
+    assert.deepEqual(
+      [source.status, source.error],
+      ['ERROR', { message: 'Site fora do ar.', action: 'Tente mais tarde.' }],
+    );
+    assert.equal((await sourceOf(app, 'trk-ingles', next.source_id)).status, 'READY');
+    const operation = (await call(app, 'GET', `/operations/${job.operation_id}`)).json();
+    assert.deepEqual([operation.status, operation.error.message], ['FAILED', 'Sem inspiração hoje.']);
+    assert.equal((await call(app, 'GET', '/tracks/by-id/trk-ingles/pending')).json(), null);
+    // A failed job is over: a new key starts another.
+    assert.equal((await startGeneration(app, 'trk-ingles', 'k2')).statusCode, 202);
+  });
+
+  it('reports an engine that is not configured, and its indexing ends in an error', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    await control(app, 'study/settings', { configured: false });
+    const added = (
+      await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/x' })
+    ).json();
+    await advance(app, 8);
+    const list = await sourcesOf(app, 'trk-ingles');
+    assert.equal(list.configured, false);
+    const source = list.sources.find((held) => held.id === added.source_id)!;
+    assert.equal(source.status, 'ERROR');
+    assert.ok(source.error?.message);
+  });
+
+  const invalid: Array<[string, string, object]> = [
+    ['a negative speed', 'study/settings', { indexing_seconds: -1 }],
+    ['an unknown setting', 'study/settings', { speed: 2 }],
+    ['an unknown kind', 'study/fail-next', { kind: 'everything' }],
+    ['a lost answer that also names a status', 'fail', { path: '/x', after: true, status: 500 }],
+    ['a lost answer that also names a body', 'fail', { path: '/x', after: true, body: {} }],
+    ['after false without a status', 'fail', { path: '/x', after: false }],
+  ];
+  for (const [name, path, payload] of invalid) {
+    it(`refuses ${name} with 422`, async () => {
+      const app = await demoPlayerApp(TOKEN);
+      assert.equal((await control(app, path, payload)).statusCode, 422);
+    });
+  }
+});
+
+describe('lost answers (fail with after: true)', () => {
+  it('runs the route and keeps its effect while the answer is cut, once', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const path = '/api/v1/study/tracks/by-id/trk-ingles/lesson-generation';
+    assert.equal((await control(app, 'fail', { method: 'POST', path, after: true, times: 1 })).statusCode, 204);
+    await assert.rejects(startGeneration(app, 'trk-ingles', 'chave-perdida'));
+    // The job exists; the retry with the same key finds it.
+    const latest = (await call(app, 'GET', '/tracks/by-id/trk-ingles/lesson-generation')).json();
+    assert.equal(latest.status, 'QUEUED');
+    const retried = await startGeneration(app, 'trk-ingles', 'chave-perdida');
+    assert.equal(retried.statusCode, 200);
+    assert.equal(retried.json().operation_id, latest.operation_id);
+  });
+
+  it('resets the connection of a real client after a write of any route', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const base = await app.listen({ host: '127.0.0.1', port: 0 });
+    await control(app, 'fail', { path: `/api/v1/study/tracks/${DEMO}`, method: 'POST', after: true });
+    const create = fetch(`${base}${STUDY}/tracks/${DEMO}`, {
+      method: 'POST',
+      headers: { authorization: `Bearer ${TOKEN}`, 'content-type': 'application/json' },
+      body: JSON.stringify({ title: 'Perdida' }),
+    });
+    await assert.rejects(create, TypeError);
+    assert.ok((await tracksOf(app)).some((track) => track.title === 'Perdida'));
+    // Other routes answer as usual.
+    const list = await fetch(`${base}${STUDY}/tracks/${DEMO}`, { headers: { authorization: `Bearer ${TOKEN}` } });
+    assert.equal(list.status, 200);
+  });
+});
