@@ -1,12 +1,23 @@
 // Every font weight the interface's CSS (and inline styles) asks for must be
 // within the weights fonts.css ships, and fonts.css ships no weight nobody uses:
 // a weight outside it would be drawn by the browser from the nearest one.
+/// <reference types="node" />
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
 
-const CLIENT = join(__dirname, '..', '..');
+const CLIENT = join(import.meta.dirname, '..', '..');
 const SKIPPED = new Set(['node_modules', 'dist', 'coverage']);
+
+/** The client's stylesheets and components, tests left out. */
+function sources(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    if (SKIPPED.has(entry.name)) return [];
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return sources(path);
+    return /\.(css|tsx)$/.test(entry.name) && !entry.name.includes('.test.') ? [path] : [];
+  });
+}
 const KEYWORDS: Record<string, number> = { normal: 400, bold: 700 };
 
 interface Use {
@@ -38,15 +49,6 @@ function shippedRanges(css: string): [number, number][] {
       const [low, high = low] = (/font-weight\s*:\s*([^;]+);/.exec(body)?.[1] ?? '400').trim().split(/\s+/).map(Number);
       return [low as number, high as number];
     });
-}
-
-function sources(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    if (SKIPPED.has(entry.name)) return [];
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return sources(path);
-    return /\.(css|tsx)$/.test(entry.name) && !entry.name.includes('.test.') ? [path] : [];
-  });
 }
 
 const outside = (uses: Use[], ranges: [number, number][]) =>
