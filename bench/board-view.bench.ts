@@ -226,10 +226,10 @@ for (const CARDS of BOARD_SIZES) {
       }
       await expect(page.locator('article[data-card-id]')).toHaveCount(CARDS);
 
-      bulkOn.push(await measure(() => page.getByRole('button', { name: 'Ações em massa' }).click()));
+      bulkOn.push(await measure(() => page.locator('button.qv-board-bulk').click()));
       const toDo = page.locator('[data-board-column="To Do"]');
       const count = await toDo.locator('article').count();
-      todos.push(await measure(() => toDo.getByRole('button', { name: 'todos' }).click()));
+      todos.push(await measure(() => toDo.locator('.qv-board-column-link', { hasText: 'todos' }).click()));
       const bar = page.getByRole('toolbar', { name: 'Ações em massa' });
       await expect(bar).toContainText(`${count} tarefas`);
 
