@@ -1,11 +1,13 @@
-// A board of 500 cards in Chromium: the main-thread work of a search
+// A board of 500, 2 000 and 5 000 cards in Chromium: the main-thread work of a search
 // keystroke up to the next paint, and of "todos" and a bulk move (up to the
 // board redrawn with the moved cards). Each input is traced on its own: the
 // work is the time the page's renderer main thread spent in tasks (the union
 // of its top-level task slices, the input's whole task included) between two
 // marks the page sets: at the input, and at the end of the frame after what
 // is measured. The time to paint runs from the input event to the end of the
-// next frame. Figures go to e2e/.out/board-view-bench.json.
+// next frame, and the longest task is the longest of those slices. Figures go
+// to e2e/.out/board-view-bench-<cards>.json; BENCH_CHECK=1 fails when turning
+// bulk mode on or clearing a selection takes a task over 50 ms at 2 000 cards.
 import { writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
@@ -13,9 +15,8 @@ import type { Browser, Page } from '@playwright/test';
 import { DEMO_PLAYER } from '../e2e/harness/fake-host.ts';
 import { expect, test } from '../e2e/harness/fixtures.ts';
 import { OUT_DIR } from '../e2e/harness/paths.ts';
-import { median, round1 } from './board-bench-figures.ts';
+import { BOARD_SIZES, CHECKED_SIZE, CHECKING, median, round1, TASK_BUDGET_MS } from './board-bench-figures.ts';
 
-const CARDS = 500;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const QUERY = 'notas 12';
 
@@ -52,6 +53,8 @@ interface Work {
   wallMs: number;
   /** CPU time of those tasks, ms: what the work costs when the machine's other load is left out. */
   cpuMs: number;
+  /** The longest of those tasks (wall time, as clipped), ms. */
+  longestTaskMs: number;
 }
 
 const fromDevTools = (event: TraceEvent) =>
@@ -83,6 +86,7 @@ function markedWork(events: TraceEvent[], from = INPUT_MARK, until = END_MARK): 
   const driven = slices.filter(fromDevTools);
   let wall = 0;
   let cpu = 0;
+  let longest = 0;
   let reached = -Infinity;
   for (const slice of slices) {
     const dur = slice.dur ?? 0;
@@ -93,9 +97,10 @@ function markedWork(events: TraceEvent[], from = INPUT_MARK, until = END_MARK): 
     if (driven.some((message) => message.ts >= slice.ts && message.ts < slice.ts + dur)) continue;
     const counted = Math.max(0, to - Math.max(slice.ts, clipFrom));
     wall += counted;
+    longest = Math.max(longest, counted);
     cpu += dur > 0 ? (slice.tdur ?? dur) * (counted / dur) : 0;
   }
-  return { wallMs: wall / 1000, cpuMs: cpu / 1000 };
+  return { wallMs: wall / 1000, cpuMs: cpu / 1000, longestTaskMs: longest / 1000 };
 }
 
 const marks = (page: Page) => page.evaluate(() => (window as unknown as { __marks: Marks }).__marks);
@@ -148,6 +153,7 @@ const markNextPaint = (page: Page, name = END_MARK) =>
   );
 
 const phaseMedian = (works: Work[]) => round1(median(works.map((work) => work.cpuMs)));
+const longestTask = (works: Work[]) => round1(Math.max(0, ...works.map((work) => work.longestTaskMs)));
 
 function summary(samples: Sample[]) {
   return {
@@ -158,117 +164,130 @@ function summary(samples: Sample[]) {
     maxWallMs: round1(Math.max(0, ...samples.map((sample) => sample.wallMs))),
     medianToPaintMs: round1(median(samples.map((sample) => sample.toPaintMs))),
     maxToPaintMs: round1(Math.max(0, ...samples.map((sample) => sample.toPaintMs))),
+    medianLongestTaskMs: round1(median(samples.map((sample) => sample.longestTaskMs))),
+    maxLongestTaskMs: longestTask(samples),
   };
 }
 
-test('board of 500 cards: search keystrokes, "todos" and a bulk move', async ({ openApp, service }) => {
-  const loadBefore = loadavg();
-  const { page } = await openApp({ host: { session: DEMO_PLAYER }, path: '/#/board' });
-  const browser = page.context().browser() as Browser;
+for (const CARDS of BOARD_SIZES) {
+  test(`board of ${CARDS} cards: search keystrokes, "todos" and a bulk move`, async ({ openApp, service }) => {
+    const loadBefore = loadavg();
+    const { page } = await openApp({ host: { session: DEMO_PLAYER }, path: '/#/board' });
+    const browser = page.context().browser() as Browser;
 
-  /** Traces `act` (when given) up to the end of the next frame, after `settled` when given. */
-  async function measure(
-    act: (() => Promise<void>) | null,
-    settled?: () => Promise<void>,
-    phases?: (events: TraceEvent[]) => void,
-  ): Promise<Sample> {
-    const index = (await marks(page)).painted.length;
-    await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing'] });
-    if (!act) await page.evaluate((mark) => performance.mark(mark), INPUT_MARK);
-    if (act) {
-      await act();
-      await page.waitForFunction(
-        (seen) => (window as unknown as { __marks: Marks }).__marks.painted.length > seen,
-        index,
+    /** Traces `act` (when given) up to the end of the next frame, after `settled` when given. */
+    async function measure(
+      act: (() => Promise<void>) | null,
+      settled?: () => Promise<void>,
+      phases?: (events: TraceEvent[]) => void,
+    ): Promise<Sample> {
+      const index = (await marks(page)).painted.length;
+      await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing'] });
+      if (!act) await page.evaluate((mark) => performance.mark(mark), INPUT_MARK);
+      if (act) {
+        await act();
+        await page.waitForFunction(
+          (seen) => (window as unknown as { __marks: Marks }).__marks.painted.length > seen,
+          index,
+        );
+      }
+      if (settled) await settled();
+      await markNextPaint(page);
+      const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
+      phases?.(trace.traceEvents);
+      return { ...markedWork(trace.traceEvents), toPaintMs: (await marks(page)).painted[index] ?? 0 };
+    }
+
+    const idle: Sample[] = [];
+    const typing: Sample[] = [];
+    const deleting: Sample[] = [];
+    const bulkOn: Sample[] = [];
+    const todos: Sample[] = [];
+    const moves: Sample[] = [];
+    const movePhases = { click: [] as Work[], answer: [] as Work[], reload: [] as Work[] };
+    const longFrames: number[] = [];
+
+    for (let run = 0; run < RUNS; run++) {
+      await service.fillBoard('u-demo', CARDS);
+      await page.reload();
+      await page.waitForFunction((count) => document.querySelectorAll('article[data-card-id]').length >= count, CARDS, {
+        timeout: 120_000,
+      });
+      await watchInputs(page);
+      // What tracing one frame costs with nothing happening.
+      idle.push(await measure(null));
+
+      const search = page.getByRole('searchbox', { name: 'Buscar tarefa' });
+      await search.focus();
+      for (const key of QUERY) typing.push(await measure(() => page.keyboard.press(key === ' ' ? 'Space' : key)));
+      await expect(page.locator('article[data-card-id]').first()).toHaveAttribute('aria-label', /^Revisar as notas 12/);
+      for (let index = 0; index < QUERY.length; index++) {
+        deleting.push(await measure(() => page.keyboard.press('Backspace')));
+      }
+      await expect(page.locator('article[data-card-id]')).toHaveCount(CARDS);
+
+      bulkOn.push(await measure(() => page.locator('button.qv-board-bulk').click()));
+      const toDo = page.locator('[data-board-column="To Do"]');
+      const count = await toDo.locator('article').count();
+      todos.push(await measure(() => toDo.locator('.qv-board-column-link', { hasText: 'todos' }).click()));
+      const bar = page.getByRole('toolbar', { name: 'Ações em massa' });
+      await expect(bar).toContainText(`${count} tarefas`);
+
+      // The whole move: the click, the answer, the toast and cleared selection, the reload and the redraw.
+      const doing = page.locator('[data-board-column="Doing"] article');
+      const inDoing = await doing.count();
+      moves.push(
+        await measure(
+          () => bar.getByRole('button', { name: 'Doing', exact: true }).click(),
+          async () => {
+            // The answer: toast, selection cleared; then the reload draws the moved cards.
+            await expect(bar).toHaveCount(0, { timeout: 30_000 });
+            await markNextPaint(page, 'bench-cleared');
+            await expect(toDo.locator('article')).toHaveCount(0, { timeout: 30_000 });
+            await expect(doing).toHaveCount(inDoing + count);
+          },
+          (events) => {
+            movePhases.click.push(markedWork(events, INPUT_MARK, PAINTED_MARK));
+            movePhases.answer.push(markedWork(events, PAINTED_MARK, 'bench-cleared'));
+            movePhases.reload.push(markedWork(events, 'bench-cleared', END_MARK));
+          },
+        ),
       );
+      longFrames.push(...(await marks(page)).longFrames.map(round1));
     }
-    if (settled) await settled();
-    await markNextPaint(page);
-    const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
-    phases?.(trace.traceEvents);
-    return { ...markedWork(trace.traceEvents), toPaintMs: (await marks(page)).painted[index] ?? 0 };
-  }
 
-  const idle: Sample[] = [];
-  const typing: Sample[] = [];
-  const deleting: Sample[] = [];
-  const bulkOn: Sample[] = [];
-  const todos: Sample[] = [];
-  const moves: Sample[] = [];
-  const movePhases = { click: [] as Work[], answer: [] as Work[], reload: [] as Work[] };
-  const longFrames: number[] = [];
-
-  for (let run = 0; run < RUNS; run++) {
-    await service.fillBoard('u-demo', CARDS);
-    await page.reload();
-    await page.waitForFunction((count) => document.querySelectorAll('article[data-card-id]').length >= count, CARDS, {
-      timeout: 60_000,
-    });
-    await watchInputs(page);
-    // What tracing one frame costs with nothing happening.
-    idle.push(await measure(null));
-
-    const search = page.getByRole('searchbox', { name: 'Buscar tarefa' });
-    await search.focus();
-    for (const key of QUERY) typing.push(await measure(() => page.keyboard.press(key === ' ' ? 'Space' : key)));
-    await expect(page.locator('article[data-card-id]').first()).toHaveAttribute('aria-label', /^Revisar as notas 12/);
-    for (let index = 0; index < QUERY.length; index++) {
-      deleting.push(await measure(() => page.keyboard.press('Backspace')));
-    }
-    await expect(page.locator('article[data-card-id]')).toHaveCount(CARDS);
-
-    bulkOn.push(await measure(() => page.getByRole('button', { name: 'Ações em massa' }).click()));
-    const toDo = page.locator('[data-board-column="To Do"]');
-    const count = await toDo.locator('article').count();
-    todos.push(await measure(() => toDo.getByRole('button', { name: 'todos' }).click()));
-    const bar = page.getByRole('toolbar', { name: 'Ações em massa' });
-    await expect(bar).toContainText(`${count} tarefas`);
-
-    // The whole move: the click, the answer, the toast and cleared selection, the reload and the redraw.
-    const doing = page.locator('[data-board-column="Doing"] article');
-    const inDoing = await doing.count();
-    moves.push(
-      await measure(
-        () => bar.getByRole('button', { name: 'Doing', exact: true }).click(),
-        async () => {
-          // The answer: toast, selection cleared; then the reload draws the moved cards.
-          await expect(bar).toHaveCount(0, { timeout: 30_000 });
-          await markNextPaint(page, 'bench-cleared');
-          await expect(toDo.locator('article')).toHaveCount(0, { timeout: 30_000 });
-          await expect(doing).toHaveCount(inDoing + count);
+    const result = {
+      cards: CARDS,
+      runs: RUNS,
+      loadAverageBefore: loadBefore.map((value) => Math.round(value * 100) / 100),
+      loadAverageAfter: loadavg().map((value) => Math.round(value * 100) / 100),
+      idleFrameTraced: summary(idle),
+      searchKeystroke: { typing: summary(typing), deleting: summary(deleting) },
+      bulkModeOn: summary(bulkOn),
+      todos: summary(todos),
+      // Work: from the click to the board redrawn with the moved cards; time to paint: the click's own frame.
+      bulkMove: {
+        ...summary(moves),
+        medianCpuMsByPhase: {
+          clickToPaint: phaseMedian(movePhases.click),
+          answerToClearedSelection: phaseMedian(movePhases.answer),
+          answerToClearedSelectionLongestTaskMs: longestTask(movePhases.answer),
+          reloadToRedrawnBoard: phaseMedian(movePhases.reload),
         },
-        (events) => {
-          movePhases.click.push(markedWork(events, INPUT_MARK, PAINTED_MARK));
-          movePhases.answer.push(markedWork(events, PAINTED_MARK, 'bench-cleared'));
-          movePhases.reload.push(markedWork(events, 'bench-cleared', END_MARK));
-        },
-      ),
-    );
-    longFrames.push(...(await marks(page)).longFrames.map(round1));
-  }
-
-  const result = {
-    cards: CARDS,
-    runs: RUNS,
-    loadAverageBefore: loadBefore.map((value) => Math.round(value * 100) / 100),
-    loadAverageAfter: loadavg().map((value) => Math.round(value * 100) / 100),
-    idleFrameTraced: summary(idle),
-    searchKeystroke: { typing: summary(typing), deleting: summary(deleting) },
-    bulkModeOn: summary(bulkOn),
-    todos: summary(todos),
-    // Work: from the click to the board redrawn with the moved cards; time to paint: the click's own frame.
-    bulkMove: {
-      ...summary(moves),
-      medianCpuMsByPhase: {
-        clickToPaint: phaseMedian(movePhases.click),
-        answerToClearedSelection: phaseMedian(movePhases.answer),
-        reloadToRedrawnBoard: phaseMedian(movePhases.reload),
       },
-    },
-    longAnimationFramesMs: longFrames,
-  };
-  writeFileSync(join(OUT_DIR, 'board-view-bench.json'), `${JSON.stringify(result, null, 2)}\n`);
-  console.log(JSON.stringify(result));
-  // Sanity only: the figures are the result.
-  expect(typing.length).toBe(RUNS * QUERY.length);
-});
+      longAnimationFramesMs: longFrames,
+    };
+    writeFileSync(join(OUT_DIR, `board-view-bench-${CARDS}.json`), `${JSON.stringify(result, null, 2)}\n`);
+    console.log(JSON.stringify(result));
+    expect(typing.length).toBe(RUNS * QUERY.length);
+    if (CHECKING && CARDS === CHECKED_SIZE) {
+      expect(result.bulkModeOn.maxLongestTaskMs, 'longest task of turning bulk mode on').toBeLessThanOrEqual(
+        TASK_BUDGET_MS,
+      );
+      expect(
+        result.bulkMove.medianCpuMsByPhase.answerToClearedSelectionLongestTaskMs,
+        'longest task of clearing the selection',
+      ).toBeLessThanOrEqual(TASK_BUDGET_MS);
+    }
+  });
+}

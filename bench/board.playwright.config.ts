@@ -8,5 +8,7 @@ export default {
   testMatch: 'board-*.bench.ts',
   outputDir: '../e2e/.out/bench-results',
   workers: 1,
-  timeout: 300_000,
+  timeout: 600_000,
+  // A trace snapshots the page around every call: the figures would measure the recorder.
+  use: { ...base.use, trace: 'off', screenshot: 'off' },
 };

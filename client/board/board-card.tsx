@@ -2,6 +2,7 @@ import { Clock, Crosshair, GripVertical } from 'lucide-react';
 import { memo, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { cardDifficulty, cardName, dueChipText, dueUrgency, isDoneCard, isOverdue, loggedTime } from './board-figures';
 import { DONE, type BoardCard as Card, type MoveSource } from './board-types';
+import { useCardSelected } from './selection-store';
 import { CARD_ATTR, GRIP_ATTR, OPEN_ATTR } from './use-card-drag';
 
 export interface CardActions {
@@ -19,23 +20,17 @@ interface Props {
   /** The minute overdue is judged at. */
   now: number;
   actions: CardActions;
-  /** Bulk mode: a click selects; no grip, moves or focus button. */
-  bulk?: boolean;
-  selected?: boolean;
 }
 
 const INTERACTIVE = 'button, a, input, select, textarea';
 
-/** One card: grip, difficulty, title, the move row when opened, and its chips. */
-export const BoardCardView = memo(function BoardCardView({
-  card,
-  columnNames,
-  moving,
-  now,
-  actions,
-  bulk = false,
-  selected = false,
-}: Props) {
+/**
+ * One card: grip, difficulty, title, the move row when opened, and its chips.
+ * It holds bulk mode's select button too: the board's `qv-board-bulk-mode`
+ * class shows it instead of the grip, the focus button and the move row, so
+ * turning bulk mode on draws no card again.
+ */
+export const BoardCardView = memo(function BoardCardView({ card, columnNames, moving, now, actions }: Props) {
   const [movesOpen, setMovesOpen] = useState(false);
   const name = cardName(card);
   const done = isDoneCard(card);
@@ -61,7 +56,6 @@ export const BoardCardView = memo(function BoardCardView({
   const classes = ['qv-card'];
   if (overdue) classes.push('qv-card-overdue');
   if (moving) classes.push('qv-card-moving');
-  if (bulk) classes.push(selected ? 'qv-card-bulk qv-card-selected' : 'qv-card-bulk');
 
   return (
     <article
@@ -73,31 +67,20 @@ export const BoardCardView = memo(function BoardCardView({
       onClick={onCardClick}
     >
       <div className="qv-card-top">
-        {bulk ? (
-          <button
-            type="button"
-            {...{ [OPEN_ATTR]: '' }}
-            className="qv-card-select"
-            aria-label={`Selecionar ${name}`}
-            aria-pressed={selected}
-          >
-            <span className="qv-card-select-dot" aria-hidden="true" />
-          </button>
-        ) : (
-          <button
-            type="button"
-            className="qv-card-grip"
-            {...{ [GRIP_ATTR]: '' }}
-            aria-label={`Mover ${name}`}
-            title="Arraste para outra coluna ou use as setas do teclado"
-            aria-expanded={movesOpen}
-            disabled={moving}
-            onClick={() => setMovesOpen((open) => !open)}
-            onKeyDown={onGripKey}
-          >
-            <GripVertical size={14} aria-hidden="true" />
-          </button>
-        )}
+        <CardSelect id={card.id} name={name} />
+        <button
+          type="button"
+          className="qv-card-grip"
+          {...{ [GRIP_ATTR]: '' }}
+          aria-label={`Mover ${name}`}
+          title="Arraste para outra coluna ou use as setas do teclado"
+          aria-expanded={movesOpen}
+          disabled={moving}
+          onClick={() => setMovesOpen((open) => !open)}
+          onKeyDown={onGripKey}
+        >
+          <GripVertical size={14} aria-hidden="true" />
+        </button>
         {difficulty !== null ? (
           <span className="qv-card-difficulty" title={`Dificuldade ${difficulty}`}>
             {difficulty}
@@ -110,7 +93,7 @@ export const BoardCardView = memo(function BoardCardView({
         >
           {name}
         </button>
-        {actions.hunt && column !== DONE && !bulk ? (
+        {actions.hunt && column !== DONE ? (
           <button
             type="button"
             className="qv-card-hunt"
@@ -122,7 +105,7 @@ export const BoardCardView = memo(function BoardCardView({
           </button>
         ) : null}
       </div>
-      {movesOpen && !bulk ? (
+      {movesOpen ? (
         <div className="qv-card-moves">
           {others.map((other) => (
             <button
@@ -144,6 +127,22 @@ export const BoardCardView = memo(function BoardCardView({
     </article>
   );
 });
+
+/** Bulk mode's select button: the one part of a card its selection redraws. */
+function CardSelect({ id, name }: { id: string; name: string }) {
+  const selected = useCardSelected(id);
+  return (
+    <button
+      type="button"
+      {...{ [OPEN_ATTR]: '' }}
+      className="qv-card-select"
+      aria-label={`Selecionar ${name}`}
+      aria-pressed={selected}
+    >
+      <span className="qv-card-select-dot" aria-hidden="true" />
+    </button>
+  );
+}
 
 // Memoised apart from the card: selecting a card in bulk mode redraws its frame, not its chips.
 const CardChips = memo(function CardChips({ card, done, now }: { card: Card; done: boolean; now: number }) {

@@ -6,6 +6,9 @@ import { isWipHigh } from './board-view';
 import { CardComposer } from './card-composer';
 import { COLUMN_ATTR } from './use-card-drag';
 
+/** A card's estimated height with the gap below it, for the cards not drawn yet. */
+const CARD_ESTIMATE_PX = 82;
+
 interface Props {
   /** The column with only its visible cards, in the order shown. */
   column: BoardColumn;
@@ -17,7 +20,8 @@ interface Props {
   actions: CardActions;
   onCreate(column: string, title: string, difficulty: number): Promise<boolean>;
   bulk: boolean;
-  selected: ReadonlySet<string>;
+  /** How many of its cards are drawn so far (a long board is drawn in steps). */
+  drawn: number;
   /** "todos": selects the given cards, or unselects them when all are selected. */
   onToggleAll(ids: readonly string[]): void;
   /** "arquivar todos" on the given cards. */
@@ -34,7 +38,7 @@ export const BoardColumnView = memo(function BoardColumnView({
   actions,
   onCreate,
   bulk,
-  selected,
+  drawn,
   onToggleAll,
   onArchiveAll,
 }: Props) {
@@ -43,8 +47,15 @@ export const BoardColumnView = memo(function BoardColumnView({
   const headingId = useId();
   const wip = isWipHigh(column);
   const ids = () => cards.map((card) => card.id);
+  const rest = Math.max(0, cards.length - drawn);
+  const shown = rest > 0 ? cards.slice(0, drawn) : cards;
   return (
-    <section className="qv-board-column" {...{ [COLUMN_ATTR]: column.name }} aria-labelledby={headingId}>
+    <section
+      className="qv-board-column"
+      {...{ [COLUMN_ATTR]: column.name }}
+      aria-labelledby={headingId}
+      aria-busy={rest > 0 || undefined}
+    >
       <header className="qv-board-column-head">
         <span className="qv-board-column-dot" style={{ background: columnDotColor(column.name) }} aria-hidden="true" />
         <h2 id={headingId} className="qv-board-column-name">
@@ -75,7 +86,7 @@ export const BoardColumnView = memo(function BoardColumnView({
       {column.name !== DONE && !bulk ? <CardComposer column={column.name} energy={energy} onCreate={onCreate} /> : null}
       <div className="qv-board-column-cards">
         {cards.length === 0 ? <p className="qv-board-column-empty">vazio</p> : null}
-        {cards.map((card) => (
+        {shown.map((card) => (
           <BoardCardView
             key={card.id}
             card={card}
@@ -83,10 +94,11 @@ export const BoardColumnView = memo(function BoardColumnView({
             moving={moving.has(card.id)}
             now={now}
             actions={actions}
-            bulk={bulk}
-            selected={selected.has(card.id)}
           />
         ))}
+        {rest > 0 ? (
+          <div className="qv-board-column-rest" style={{ height: rest * CARD_ESTIMATE_PX }} aria-hidden="true" />
+        ) : null}
       </div>
     </section>
   );

@@ -338,9 +338,11 @@ describe('bulk mode', () => {
   it('5 selected, 2 fail: the counts are told, the selection is cleared and bulk mode stays on', async () => {
     const script = await shownBoard(null, viewColumns());
     await userEvent.click(screen.getByRole('button', { name: 'Ações em massa' }));
-    // No composer, grips or focus buttons while selecting.
+    // No composer while selecting; grips and focus buttons stay in the cards, hidden by the
+    // board's bulk-mode class (board.css), so turning bulk mode on draws no card again.
     expect(screen.queryByRole('button', { name: /^Card/ })).toBeNull();
-    expect(screen.queryByRole('button', { name: /^Mover / })).toBeNull();
+    const grips = screen.getAllByRole('button', { name: /^Mover / });
+    expect(grips.every((grip) => grip.closest('.qv-board-bulk-mode') !== null)).toBe(true);
     for (const title of ['Ler capítulo', 'Lavar louça', 'Fazer 1']) await pick(title);
     // A click on the title selects too, and a second click unselects.
     await userEvent.click(screen.getByRole('button', { name: 'Fazer 2' }));

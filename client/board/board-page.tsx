@@ -24,8 +24,10 @@ import { BulkBar } from './bulk-bar';
 import { CardModal, type CloseReason } from './card-modal';
 import { useBoard, type BoardOptions } from './use-board';
 import { useBoardFilter } from './use-board-filter';
+import { SelectionContext } from './selection-store';
 import { useBulk } from './use-bulk';
 import { CARD_ATTR, GRIP_ATTR, markedElement, useCardDrag } from './use-card-drag';
+import { useDrawnCards } from './use-drawn-cards';
 import './board.css';
 
 /** A board card as the focus session picker takes it. */
@@ -127,6 +129,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
     lastVisible.current = visibleColumns(columns, view.filter, minute, lastVisible.current);
     return lastVisible.current;
   }, [columns, view.filter, minute]);
+  const drawn = useDrawnCards(visible);
 
   const finalize = useMemo(
     () =>
@@ -186,7 +189,15 @@ export function BoardPage({ services }: BoardPageProps = {}) {
   }
 
   return (
-    <div className={bulk.on && bulk.selected.size > 0 ? 'qv-board qv-board-bulking' : 'qv-board'}>
+    <div
+      className={[
+        'qv-board',
+        bulk.on ? 'qv-board-bulk-mode' : '',
+        bulk.on && bulk.selected.size > 0 ? 'qv-board-bulking' : '',
+      ]
+        .filter(Boolean)
+        .join(' ')}
+    >
       <BoardHeader
         columns={columns}
         now={minute}
@@ -208,27 +219,29 @@ export function BoardPage({ services }: BoardPageProps = {}) {
         }
       />
       {board.staleAt !== null || board.error !== null ? <StaleBanner at={board.staleAt} onRetry={retry} /> : null}
-      <div className="qv-board-columns" ref={boardRef} onPointerDown={onPointerDown}>
-        {visible.map((column) => (
-          <BoardColumnView
-            key={column.id}
-            column={column}
-            columnNames={columnNames}
-            movingIds={column.cards
-              .filter((card) => board.inFlight.has(card.id))
-              .map((card) => card.id)
-              .join('\n')}
-            now={minute}
-            energy={board.energy}
-            actions={actions}
-            onCreate={board.createCard}
-            bulk={bulk.on}
-            selected={bulk.selected}
-            onToggleAll={bulk.toggleAll}
-            onArchiveAll={bulk.archiveAll}
-          />
-        ))}
-      </div>
+      <SelectionContext.Provider value={bulk.selection}>
+        <div className="qv-board-columns" ref={boardRef} onPointerDown={onPointerDown}>
+          {visible.map((column) => (
+            <BoardColumnView
+              key={column.id}
+              column={column}
+              columnNames={columnNames}
+              movingIds={column.cards
+                .filter((card) => board.inFlight.has(card.id))
+                .map((card) => card.id)
+                .join('\n')}
+              now={minute}
+              energy={board.energy}
+              actions={actions}
+              onCreate={board.createCard}
+              bulk={bulk.on}
+              drawn={Math.min(drawn, column.cards.length)}
+              onToggleAll={bulk.toggleAll}
+              onArchiveAll={bulk.archiveAll}
+            />
+          ))}
+        </div>
+      </SelectionContext.Provider>
       {board.stats ? <BoardStatsStrip stats={board.stats} /> : null}
       {bulk.on && bulk.selected.size > 0 ? (
         <BulkBar

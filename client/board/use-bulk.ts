@@ -1,13 +1,14 @@
 // Bulk mode: the selected cards and the one request that acts on them all.
 // The service answers which cards it changed and which it could not; only the
 // numbers are shown, and the board reload shows the outcome.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { errorMessage } from '../core/base';
 import type { DialogOptions } from '../core/services';
 import type { BoardApi } from './board-api';
 import type { BulkAction, BoardColumn } from './board-types';
 import { boardCardIds } from './board-view';
 import type { BoardNotices } from './use-board';
+import { createSelectionStore, type SelectionStore } from './selection-store';
 
 export interface BulkOptions {
   api: BoardApi;
@@ -21,6 +22,8 @@ export interface BulkOptions {
 export interface BulkState {
   on: boolean;
   selected: ReadonlySet<string>;
+  /** The same selection as a store each card reads its own entry from. */
+  selection: SelectionStore;
   /** The bar's date field, "YYYY-MM-DD" or "". */
   date: string;
   /** A bulk request is running. */
@@ -49,7 +52,12 @@ export const archiveAllToast = (done: number, failed: number): string =>
 
 export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptions): BulkState {
   const [on, setOnState] = useState(false);
-  const [selected, setSelected] = useState<ReadonlySet<string>>(NONE);
+  const [selection] = useState(createSelectionStore);
+  const selected = useSyncExternalStore(selection.subscribe, selection.get);
+  const setSelected = useCallback(
+    (next: (current: ReadonlySet<string>) => ReadonlySet<string>) => selection.set(next(selection.get())),
+    [selection],
+  );
   const [date, setDate] = useState('');
   const [running, setRunning] = useState(false);
   const deps = useRef({ api, notices, confirm, loadBoard });
@@ -66,12 +74,12 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
       const kept = [...current].filter((id) => onBoard.has(id));
       return kept.length === current.size ? current : new Set(kept);
     });
-  }, [columns]);
+  }, [columns, setSelected]);
 
   const clear = useCallback(() => {
-    setSelected(NONE);
+    setSelected(() => NONE);
     setDate('');
-  }, []);
+  }, [setSelected]);
 
   const setOn = useCallback(
     (next: boolean) => {
@@ -81,22 +89,28 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
     [clear],
   );
 
-  const toggle = useCallback((id: string) => {
-    setSelected((current) => {
-      const next = new Set(current);
-      if (!next.delete(id)) next.add(id);
-      return next;
-    });
-  }, []);
+  const toggle = useCallback(
+    (id: string) => {
+      setSelected((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      });
+    },
+    [setSelected],
+  );
 
-  const toggleAll = useCallback((ids: readonly string[]) => {
-    setSelected((current) => {
-      const next = new Set(current);
-      if (ids.every((id) => current.has(id))) for (const id of ids) next.delete(id);
-      else for (const id of ids) next.add(id);
-      return next;
-    });
-  }, []);
+  const toggleAll = useCallback(
+    (ids: readonly string[]) => {
+      setSelected((current) => {
+        const next = new Set(current);
+        if (ids.every((id) => current.has(id))) for (const id of ids) next.delete(id);
+        else for (const id of ids) next.add(id);
+        return next;
+      });
+    },
+    [setSelected],
+  );
 
   /** Sends one bulk request, marked as running; null when it failed (already alerted). */
   const send = useCallback(async (ids: readonly string[], action: BulkAction, failure: string) => {
@@ -150,5 +164,5 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
     [send],
   );
 
-  return { on, selected, date, running, setOn, toggle, toggleAll, setDate, clear, run, archiveAll };
+  return { on, selected, selection, date, running, setOn, toggle, toggleAll, setDate, clear, run, archiveAll };
 }

@@ -1,5 +1,5 @@
 import { startTransition, useEffect, useMemo, useState } from 'react';
-import { afterNextPaint } from './after-next-paint';
+import { afterNextPaint } from '../../core/base';
 import { firstDrawPx, LONG_REPLY_CHARS, nextDrawPx, planDrawing, type DrawPlan } from './long-reply';
 import type { ReplyBlock } from './reply-blocks';
 
