@@ -1,5 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide-react';
+import { preloadOnIntent } from './lazy-page';
 import { MoreSheet } from './more-sheet';
 import { go } from './navigation';
 import { bottomEntries, moreEntries } from './nav-entries';
@@ -24,12 +25,13 @@ export function BottomNav({ pages, current, consoleAccess, onSignOut }: Props) {
   return (
     <>
       <nav className="qv-bottomnav" aria-label="Navegação inferior">
-        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon }) => (
+        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon, component }) => (
           <button
             key={page}
             type="button"
             className="qv-bottomnav-btn"
             aria-current={page === current ? 'page' : undefined}
+            {...preloadOnIntent(component)}
             onClick={() => go(page)}
           >
             <Icon aria-hidden="true" size={20} />

@@ -1,4 +1,5 @@
 import { LogOut } from 'lucide-react';
+import { preloadOnIntent } from './lazy-page';
 import { go } from './navigation';
 import { navGroups } from './nav-entries';
 import type { PageId, PageList } from './page-list';
@@ -21,12 +22,13 @@ export function SideNav({ pages, current, consoleAccess, onSignOut }: Props) {
             {group.caption}
           </p>
           <ul>
-            {group.entries.map(({ id: page, title: label, icon: Icon }) => (
+            {group.entries.map(({ id: page, title: label, icon: Icon, component }) => (
               <li key={page}>
                 <a
                   href={`#/${page}`}
                   className="qv-nav-link"
                   aria-current={page === current ? 'page' : undefined}
+                  {...preloadOnIntent(component)}
                   onClick={(event) => {
                     event.preventDefault();
                     go(page);
