@@ -4,14 +4,36 @@ import { setSessionSource } from '../core/api';
 import { errorMessage, reportError } from '../core/base';
 import { isFocusWindow, onWindowFocusChange } from '../core/host';
 import { installLiveTriggers, liveClient } from '../core/live';
-import { currentToken, currentUserId, SessionProvider } from '../core/session';
-import { ErrorBanner, installLinkCapture, openExternal, RestoringScreen, wireWindowFocus } from '../core/shell';
+import { currentToken, currentUserId, SessionProvider, storageUserId } from '../core/session';
+import {
+  currentRoute,
+  ErrorBanner,
+  installLinkCapture,
+  openExternal,
+  preloadPage,
+  RestoringScreen,
+  wireWindowFocus,
+  type PageList,
+} from '../core/shell';
 import { AppRoot } from './app-root';
+import { appPages } from './pages';
 
 // A chunk of its own: the main window never loads the focus window's page.
 const FocusWidget = lazy(() => import('./focus-widget'));
 
 export const BOOT_FAILED = 'Não foi possível iniciar o app: ';
+
+/**
+ * A returning user (one noted from the last session) most likely starts
+ * signed in: the page the location names loads alongside the session restore,
+ * so the shell draws it at once. A signed-out start loads nothing more than
+ * the sign-in page needs.
+ */
+export function preloadStartPage(pages: PageList, returningUser: boolean): Promise<void> | null {
+  if (!returningUser) return null;
+  const page = pages.byId(currentRoute(pages));
+  return page ? preloadPage(page.component) : null;
+}
 
 function showBootFailure(root: HTMLElement, error: unknown): void {
   root.textContent = BOOT_FAILED + errorMessage(error);
@@ -36,6 +58,7 @@ export function boot(root: HTMLElement | null): void {
       return;
     }
 
+    void preloadStartPage(appPages, storageUserId() !== null);
     // The request helper and the events stream speak for this window's session.
     setSessionSource({ token: currentToken, userId: currentUserId });
     wireWindowFocus(onWindowFocusChange);

@@ -46,7 +46,82 @@ function cachedProfile(userId: string, hoursOld: number, level: number): string 
   return `localStorage.setItem(${JSON.stringify(`sistema_cache_v1:${userId}:game:profile`)}, ${JSON.stringify(JSON.stringify(entry))});`;
 }
 
+/** Notes in `window.__syncEvents` every SYNC event the page's events stream receives. */
+const SYNC_RECORDER = `
+  window.__syncEvents = 0;
+  const Native = window.EventSource;
+  window.EventSource = class extends Native {
+    constructor(url, init) {
+      super(url, init);
+      this.addEventListener("message", (e) => {
+        if (String(e.data).includes('"event_type":"SYNC"')) window.__syncEvents += 1;
+      });
+    }
+  };
+`;
+
+/** The records "Hoje" asks for, by a name for each; any other request is the shell's. */
+const TODAY_REQUESTS: [string, RegExp][] = [
+  ['profile', /^GET \/api\/v1\/game\/profile\//],
+  ['penalties', /^GET \/api\/v1\/game\/penalties\//],
+  ['daily', /^GET \/api\/v1\/game\/daily\//],
+  ['skills', /^GET \/api\/v1\/game\/skills\//],
+  ['shadows', /^GET \/api\/v1\/game\/shadows\//],
+  ['missions', /^GET \/api\/v1\/game\/missions\//],
+  ['quests', /^GET \/api\/v1\/game\/quests\//],
+  ['expLog', /^GET \/api\/v1\/game\/exp\//],
+  ['recurring', /^GET \/api\/v1\/game\/recurring\//],
+  ['huntCards', /^GET \/api\/v1\/game\/pomodoro\/active-cards/],
+  ['sync', /^POST \/api\/v1\/sync/],
+];
+
 test.describe('Hoje', () => {
+  for (const [start, returning] of [
+    ['a first start on this device', false],
+    ['a returning user (the start page loads beside the session restore)', true],
+  ] as const) {
+    test(`${start}: loads each of its records once, and its own sync reloads nothing`, async ({
+      openApp,
+      page,
+      service,
+    }) => {
+      const seen: { line: string; at: number }[] = [];
+      page.on('request', (request) => {
+        const url = new URL(request.url());
+        if (url.origin !== service.origin || url.pathname.startsWith('/__test/')) return;
+        seen.push({ line: `${request.method()} ${url.pathname}${url.search}`, at: Date.now() });
+      });
+      const synced = page.waitForResponse((response) => response.url().endsWith('/api/v1/sync'));
+      // A returning user, as on a desktop start: the last session's user is noted.
+      const noted = `localStorage.setItem('notes_user', ${JSON.stringify(JSON.stringify(DEMO_PLAYER.user))});`;
+      await openApp({ host: { session: DEMO_PLAYER }, initScript: (returning ? noted : '') + SYNC_RECORDER });
+      await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+      await synced;
+      // Settled: no request for 1.5 s after the sync's answer, its SYNC event (when the stream had it) and the last request.
+      let lastSync = Date.now();
+      let syncEvents = 0;
+      await expect
+        .poll(
+          async () => {
+            const count = await page.evaluate(() => (window as unknown as { __syncEvents: number }).__syncEvents);
+            if (count !== syncEvents) [syncEvents, lastSync] = [count, Date.now()];
+            return Date.now() - Math.max(lastSync, ...seen.map((request) => request.at));
+          },
+          { timeout: 15_000 },
+        )
+        .toBeGreaterThanOrEqual(1_500);
+
+      const today: Record<string, number> = {};
+      for (const { line } of seen) {
+        const name = TODAY_REQUESTS.find(([, pattern]) => pattern.test(line))?.[0];
+        if (name) today[name] = (today[name] ?? 0) + 1;
+      }
+      expect(today, seen.map(({ line }) => line).join('\n')).toEqual(
+        Object.fromEntries(TODAY_REQUESTS.map(([name]) => [name, 1])),
+      );
+    });
+  }
+
   test("shows the demo player's day and passes the page check", async ({ openApp }) => {
     const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER } });
     const { page } = app;

@@ -1,4 +1,4 @@
-export { createLiveApi, triggerSync, type LiveApi } from './live-api';
+export { createLiveApi, triggerSync, type LiveApi, type SyncAnswer } from './live-api';
 export { connectLive, getStatus, liveClient, subscribe, subscribeStatus } from './live';
 export { createLiveClient, type LiveClient, type LiveListener, type StreamConnection } from './live-client';
 export { SYNC, type LiveEvent, type StreamStatus } from './live-event';

@@ -1,5 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide-react';
+import { preloadOnIntent } from './lazy-page';
 import { MoreSheet } from './more-sheet';
 import { go } from './navigation';
 import { badgeOf, NavBadgeMark, type NavBadgeCounts } from './nav-badges';
@@ -26,7 +27,7 @@ export function BottomNav({ pages, current, consoleAccess, onSignOut, badges }: 
   return (
     <>
       <nav className="qv-bottomnav" aria-label="Navegação inferior">
-        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon }) => {
+        {bottomEntries(pages).map(({ id: page, title: label, icon: Icon, component }) => {
           const badge = badgeOf(badges, page);
           return (
             <button
@@ -34,6 +35,7 @@ export function BottomNav({ pages, current, consoleAccess, onSignOut, badges }: 
               type="button"
               className="qv-bottomnav-btn"
               aria-current={page === current ? 'page' : undefined}
+              {...preloadOnIntent(component)}
               onClick={() => go(page)}
             >
               <Icon aria-hidden="true" size={20} />

@@ -1,5 +1,3 @@
-import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
-
 /** Session-storage key holding the time (ms, as text) of the last reload caused by a failed page module. */
 export const CHUNK_RELOAD_KEY = 'chunk_reload_v1';
 
@@ -41,11 +39,4 @@ export function clearReloadGuard(storage: Pick<Storage, 'removeItem'> = window.s
   } catch {
     // Storage unavailable: nothing to clear.
   }
-}
-
-/** A page component loaded on demand, behind the reload guard. */
-export function lazyPage<P extends object>(
-  load: () => Promise<{ default: ComponentType<P> }>,
-): LazyExoticComponent<ComponentType<P>> {
-  return lazy(() => loadWithReloadGuard(load));
 }

@@ -10,13 +10,14 @@ export {
 } from './assistant-request';
 export { BUILD_INFO } from './build-info';
 export { Brand, BrandMark } from './brand-mark';
-export { clearReloadGuard, lazyPage } from './chunk-guard';
+export { clearReloadGuard } from './chunk-guard';
 export { ConnectionCheckPage } from './connection-check-page';
 export { wireWindowFocus } from './desktop-signals';
 export { ErrorBanner } from './error-banner';
+export { lazyPage, preloadPage, type LazyPage } from './lazy-page';
 export { installLinkCapture } from './link-capture';
 export { useNavBadges, type NavBadgeCounts, type NavBadgeSource } from './nav-badges';
-export { go } from './navigation';
+export { currentRoute, go } from './navigation';
 export { openExternal } from './open-external';
 export { PageErrorBoundary } from './page-error-boundary';
 export { PageHeader } from './page-header';

@@ -2,6 +2,7 @@ import { useEffect, useRef, type RefObject } from 'react';
 import { LogOut } from 'lucide-react';
 import { NATIVE_BACK } from '../base/events';
 import { useFloatingBar } from '../services';
+import { preloadOnIntent } from './lazy-page';
 import type { PageEntry, PageId } from './page-list';
 
 interface Props {
@@ -52,12 +53,13 @@ export function MoreSheet({ entries, current, toggle, onChoose, onSignOut, onClo
       <div className="qv-sheet-backdrop" aria-hidden="true" />
       <div ref={sheet} className="qv-sheet" role="dialog" aria-label="Mais">
         <div className="qv-sheet-grid">
-          {entries.map(({ id: page, title: label, icon: Icon }) => (
+          {entries.map(({ id: page, title: label, icon: Icon, component }) => (
             <button
               key={page}
               type="button"
               className="qv-sheet-item"
               aria-current={page === current ? 'page' : undefined}
+              {...preloadOnIntent(component)}
               onClick={() => onChoose(page)}
             >
               <Icon aria-hidden="true" size={20} />

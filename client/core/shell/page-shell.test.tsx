@@ -4,7 +4,8 @@ import type { ComponentType } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/testing/fake-host';
 import type { NotificationPermission } from '../host';
-import { CHUNK_RELOAD_KEY, lazyPage } from './chunk-guard';
+import { CHUNK_RELOAD_KEY } from './chunk-guard';
+import { lazyPage } from './lazy-page';
 import { PageShell } from './page-shell';
 import { samplePages } from './testing/sample-pages';
 

@@ -59,6 +59,7 @@ export function PageShell({
           <div className="qv-column">
             {heading ? <PageHeader kicker={heading.kicker} title={heading.title} subtitle={heading.subtitle} /> : null}
             <PageErrorBoundary key={page.id}>
+              {/* Pages load their modules without suspending (lazyPage); this catches what suspends inside one. */}
               <Suspense fallback={<PageLoading />}>{children}</Suspense>
             </PageErrorBoundary>
           </div>

@@ -1,4 +1,5 @@
 import { LogOut } from 'lucide-react';
+import { preloadOnIntent } from './lazy-page';
 import { go } from './navigation';
 import { badgeOf, NavBadgeMark, type NavBadgeCounts } from './nav-badges';
 import { navGroups } from './nav-entries';
@@ -23,7 +24,7 @@ export function SideNav({ pages, current, consoleAccess, onSignOut, badges }: Pr
             {group.caption}
           </p>
           <ul>
-            {group.entries.map(({ id: page, title: label, icon: Icon }) => {
+            {group.entries.map(({ id: page, title: label, icon: Icon, component }) => {
               const badge = badgeOf(badges, page);
               return (
                 <li key={page}>
@@ -31,6 +32,7 @@ export function SideNav({ pages, current, consoleAccess, onSignOut, badges }: Pr
                     href={`#/${page}`}
                     className="qv-nav-link"
                     aria-current={page === current ? 'page' : undefined}
+                    {...preloadOnIntent(component)}
                     onClick={(event) => {
                       event.preventDefault();
                       go(page);

@@ -77,7 +77,7 @@ vi.mock('../game-api', async (real) => {
 });
 vi.mock('../../core/live', async (real) => ({
   ...(await real<typeof LiveModule>()),
-  triggerSync: () => Promise.resolve(),
+  triggerSync: () => Promise.resolve({ forced: false, syncedAt: null }),
 }));
 
 const { TodayPage } = await import('./today-page');

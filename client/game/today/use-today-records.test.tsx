@@ -1,6 +1,7 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../core/api';
+import type { SyncAnswer } from '../../core/live';
 import { createLiveClient, globalTimers } from '../../core/live/live-client';
 import { createFakeStreams } from '../../core/live/testing';
 import { createAccountCache } from '../../core/services';
@@ -82,7 +83,7 @@ function setup(script: ReturnType<typeof scriptedApi>, options: Partial<TodayOpt
     target: new EventTarget(),
   });
   // The background sync never answers unless a test says so: no reload of its own.
-  const sync = vi.fn(() => new Promise<void>(() => undefined));
+  const sync = vi.fn((_force: boolean) => new Promise<SyncAnswer>(() => undefined));
   const view = renderHook((props: Partial<TodayOptions>) =>
     useTodayRecords({
       today: '2026-12-16',
@@ -194,6 +195,57 @@ describe('overlapping loads', () => {
   });
 });
 
+describe('the first load', () => {
+  it('asks for every record at once, beside the sync, and the sync answering reloads nothing', async () => {
+    const script = scriptedApi();
+    answerEverythingElse(script);
+    let answered: (answer: SyncAnswer) => void = () => {};
+    const sync = vi.fn((_force: boolean) => new Promise<SyncAnswer>((resolve) => (answered = resolve)));
+    const { view } = setup(script, { sync });
+    // Nothing answered yet: the secondary records did not wait for the primary ones.
+    expect(script.calls).toEqual([
+      'profile',
+      'penalties',
+      'daily 2026-12-16',
+      'skills',
+      'shadows',
+      'missions',
+      'quests',
+      'expLog',
+      'recurring',
+    ]);
+    expect(sync.mock.calls).toEqual([[false]]);
+    script.settle('profile', profile());
+    await waitFor(() => expect(script.calls).toContain('huntCards'));
+    await act(async () => answered({ forced: false, syncedAt: new Date(NOW).toISOString() }));
+    await act(async () => {});
+    expect(view.result.current.records.failed).toEqual([]);
+    // Each once: the focus cards after both loads, and no reload after the sync.
+    expect(script.calls.length).toBe(10);
+    expect(new Set(script.calls).size).toBe(10);
+  });
+
+  it('keeps the failure rules with both loads in flight: the primary replaces the list, the secondary adds to it', async () => {
+    const script = scriptedApi();
+    answerEverythingElse(script);
+    let failing = true;
+    script.always('skills', () => (failing ? down() : []));
+    script.always('penalties', () => (failing ? down() : []));
+    const { view } = setup(script);
+    // The secondary answers, skills failing, while the primary still waits for its profile.
+    await waitFor(() => expect(view.result.current.records.skills).toEqual([]));
+    await act(async () => {});
+    expect(view.result.current.records.failed).toEqual([]);
+    await act(async () => script.settle('profile', profile()));
+    await waitFor(() => expect(view.result.current.records.failed).toEqual(['penalties', 'skills']));
+
+    failing = false;
+    act(() => void view.result.current.fullReload());
+    await act(async () => script.settle('profile', profile()));
+    await waitFor(() => expect(view.result.current.records.failed).toEqual([]));
+  });
+});
+
 describe('a page that is gone', () => {
   it('starts no more requests when it leaves during a reload (no session to ask with)', async () => {
     const script = scriptedApi();
@@ -206,8 +258,18 @@ describe('a page that is gone', () => {
     act(() => void view.result.current.fullReload());
     view.unmount();
     await act(async () => script.settle('profile', profile()));
-    // Only the reload's own profile, penalties and daily reads, made before it left.
-    expect(script.calls.slice(asked)).toEqual(['profile', 'penalties', 'daily 2026-12-16']);
+    // Only the reload's own reads, all made at once before it left; no focus cards after.
+    expect(script.calls.slice(asked)).toEqual([
+      'profile',
+      'penalties',
+      'daily 2026-12-16',
+      'skills',
+      'shadows',
+      'missions',
+      'quests',
+      'expLog',
+      'recurring',
+    ]);
   });
 });
 

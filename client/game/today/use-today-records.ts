@@ -1,13 +1,14 @@
 // The records of the "Hoje" page and how they load: a primary load (profile,
 // penalties, today's activity) the page waits for, a secondary load for the
-// rest, each record allowed to fail on its own. Loads may overlap (live
-// refresh, the Sync button, a distribution); per record the answer of the most
-// recently started load wins, and an unchanged answer keeps the object shown so
-// nothing redraws.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// rest, each record allowed to fail on its own; both go out at once. Loads may
+// overlap (live refresh, the Sync button, a distribution); per record the
+// answer of the most recently started load wins, and an unchanged answer keeps
+// the object shown so nothing redraws. At start the page loads once, beside a
+// background sync whose own SYNC event reloads nothing (see own-syncs.ts).
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { errorMessage, localDateKey } from '../../core/base';
 import { statusOf } from '../../core/api';
-import { liveClient, triggerSync, type LiveClient } from '../../core/live';
+import { liveClient, triggerSync, type LiveClient, type SyncAnswer } from '../../core/live';
 import { accountCache, useLatestWins, useLiveRefresh, type AccountCache } from '../../core/services';
 import { gameApi, type GameApi } from '../game-api';
 import type {
@@ -22,6 +23,7 @@ import type {
   Shadow,
   Skill,
 } from '../game-types';
+import { createOwnSyncs } from './own-syncs';
 import { isEmergency } from './today-figures';
 
 export const PROFILE_CACHE_KEY = 'game:profile';
@@ -106,7 +108,7 @@ export interface TodayOptions {
   today: string;
   api?: GameApi;
   cache?: AccountCache;
-  sync?: (force: boolean) => Promise<void>;
+  sync?: (force: boolean) => Promise<SyncAnswer>;
   now?: () => Date;
   live?: LiveClient;
 }
@@ -197,83 +199,93 @@ export function useTodayRecords({
     }
   }, [store, claim, order]);
 
-  const secondaryLoad = useCallback(async () => {
-    if (!alive.current) return;
-    const { api: game } = deps.current;
-    const load = order.start();
-    try {
-      const requests: [RecordKey, string, () => Promise<TodayRecords[RecordKey]>][] = [
-        ['skills', 'skills', () => game.getGameSkills()],
-        ['shadows', 'shadows', () => game.getGameShadows()],
-        ['missions', 'missions', () => game.getGameMissions()],
-        ['quests', 'quests', () => game.getGameQuests('ACTIVE')],
-        ['expLog', 'expLog', () => game.getGameExpLog()],
-        ['recurring', 'recurring', () => game.getRecurringQuests()],
-      ];
-      const answers = await Promise.allSettled(requests.map(([, , call]) => call()));
-      if (answers.some((answer) => answer.status === 'rejected' && statusOf(answer.reason) === SESSION_REPLACED)) {
-        return;
-      }
-      const failed: string[] = [];
-      answers.forEach((answer, index) => {
-        const [key, name] = requests[index] as (typeof requests)[number];
-        if (answer.status === 'fulfilled') {
-          if (claim(key, load)) store(key, answer.value);
-        } else failed.push(name);
-      });
+  /**
+   * The secondary records. Their requests go out at once; their failed names
+   * join the list only after `primaryDone`, the primary load started with them,
+   * which replaces the list.
+   */
+  const secondaryLoad = useCallback(
+    async (primaryDone: Promise<void> = Promise.resolve()) => {
       if (!alive.current) return;
-      if (failed.length > 0) {
-        setRecords((current) => {
-          const added = failed.filter((name) => !current.failed.includes(name));
-          return added.length === 0 ? current : { ...current, failed: [...current.failed, ...added] };
+      const { api: game } = deps.current;
+      const load = order.start();
+      try {
+        const requests: [RecordKey, string, () => Promise<TodayRecords[RecordKey]>][] = [
+          ['skills', 'skills', () => game.getGameSkills()],
+          ['shadows', 'shadows', () => game.getGameShadows()],
+          ['missions', 'missions', () => game.getGameMissions()],
+          ['quests', 'quests', () => game.getGameQuests('ACTIVE')],
+          ['expLog', 'expLog', () => game.getGameExpLog()],
+          ['recurring', 'recurring', () => game.getRecurringQuests()],
+        ];
+        const answers = await Promise.allSettled(requests.map(([, , call]) => call()));
+        if (answers.some((answer) => answer.status === 'rejected' && statusOf(answer.reason) === SESSION_REPLACED)) {
+          return;
+        }
+        const failed: string[] = [];
+        answers.forEach((answer, index) => {
+          const [key, name] = requests[index] as (typeof requests)[number];
+          if (answer.status === 'fulfilled') {
+            if (claim(key, load)) store(key, answer.value);
+          } else failed.push(name);
         });
+        await primaryDone;
+        if (!alive.current) return;
+        if (failed.length > 0) {
+          setRecords((current) => {
+            const added = failed.filter((name) => !current.failed.includes(name));
+            return added.length === 0 ? current : { ...current, failed: [...current.failed, ...added] };
+          });
+        }
+        store('secondaryAt', deps.current.now().getTime());
+      } catch (thrown) {
+        console.error('Secondary data fetch failed:', thrown);
       }
-      store('secondaryAt', deps.current.now().getTime());
-    } catch (thrown) {
-      console.error('Secondary data fetch failed:', thrown);
-    }
-  }, [store, claim, order]);
+    },
+    [store, claim, order],
+  );
 
+  // Both waves at once: the secondary records do not depend on the primary ones.
+  const reloadsRunning = useRef(0);
   const fullReload = useCallback(async () => {
-    await primaryLoad();
-    await secondaryLoad();
+    reloadsRunning.current += 1;
+    try {
+      const primary = primaryLoad();
+      await Promise.all([primary, secondaryLoad(primary)]);
+    } finally {
+      reloadsRunning.current -= 1;
+    }
   }, [primaryLoad, secondaryLoad]);
 
+  const ownSyncs = useMemo(() => createOwnSyncs(), []);
+  const syncOwn = useCallback((force: boolean) => ownSyncs.track(deps.current.sync(force)), [ownSyncs]);
+
+  // The button's sync is followed by a reload of its own: the person asked to see the records now.
   const forceSync = useCallback(async () => {
     try {
-      await deps.current.sync(true);
+      await syncOwn(true);
       await fullReload();
     } catch (thrown) {
       console.error('Force sync failed:', thrown);
     }
-  }, [fullReload]);
+  }, [fullReload, syncOwn]);
 
-  // First display, and again on a new day: primary, then the rest and a background sync.
+  // First display, and again on a new day: every record and a background sync, all at once.
+  // What the sync changes arrives as live events, which reload the page.
   useEffect(() => {
-    let cancelled = false;
-    void (async () => {
-      await primaryLoad();
-      if (cancelled) return;
-      void secondaryLoad();
-      try {
-        await deps.current.sync(false);
-        if (!cancelled) await fullReload();
-      } catch (thrown) {
-        console.error('Background sync failed:', thrown);
-      }
-    })();
-    return () => {
-      cancelled = true;
-    };
-  }, [today, primaryLoad, secondaryLoad, fullReload]);
+    void fullReload();
+    syncOwn(false).catch((thrown: unknown) => console.error('Background sync failed:', thrown));
+  }, [today, fullReload, syncOwn]);
 
-  useLiveRefresh(fullReload, REFRESH_EVENT_TYPES, undefined, live);
+  const liveWithoutOwnSyncs = useMemo(() => ownSyncs.filter(live, () => reloadsRunning.current > 0), [ownSyncs, live]);
+  useLiveRefresh(fullReload, REFRESH_EVENT_TYPES, undefined, liveWithoutOwnSyncs);
 
-  // Focus cards: once the primary load is in and no urgent quest leads, and
-  // after every secondary load; an answer for an outdated trigger is dropped.
+  // Focus cards: once the primary and the secondary load are in (the quests
+  // tell whether an urgent one leads) and none does, and after every secondary
+  // load; an answer for an outdated trigger is dropped.
   const urgent = records.quests.some(isEmergency);
   useEffect(() => {
-    if (loading || urgent) return undefined;
+    if (loading || urgent || records.secondaryAt === null) return undefined;
     let current = true;
     deps.current.api
       .getActiveHuntCards()
