@@ -1,11 +1,13 @@
 // What each account keeps on the service besides its sign-in: the game
-// profile and records, the board and the state of its sync. Every account has its own
+// profile and records, the board, the state of its sync and its study. Every account has its own
 // record, made by one of the two factories below; features add their data
 // here (a field in AccountData, filled by both factories).
 
 import { demoBoard } from './demo-board.ts';
 import { demoGame } from './demo-game.ts';
+import { demoStudy } from './demo-study.ts';
 import { emptyGameRecords, type GameRecords } from './game-records.ts';
+import { emptyStudy, type StudyData } from './study.ts';
 
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
 export const ATTRIBUTE_CODES: readonly AttributeCode[] = ['FOR', 'AGI', 'VIT', 'INT', 'PER'];
@@ -89,6 +91,8 @@ export interface AccountData {
   sync: { last_synced_at: string | null };
   /** The focus session running on a card, as its start told it; none between sessions. */
   pomodoro: ActivePomodoro | null;
+  /** Study tracks with their sources, lessons, lesson generations and review items. */
+  study: StudyData;
 }
 
 export interface ActivePomodoro {
@@ -148,6 +152,7 @@ export function emptyAccountData(): AccountData {
     board: emptyBoard(),
     sync: { last_synced_at: null },
     pomodoro: null,
+    study: emptyStudy(),
   };
 }
 
@@ -162,5 +167,6 @@ export function demoAccountData(now: Date): AccountData {
     board: demoBoard(now),
     sync: { last_synced_at: null },
     pomodoro: null,
+    study: demoStudy(now),
   };
 }

@@ -15,12 +15,14 @@ import { gameRoutes } from './routes/game.ts';
 import { pomodoroRoutes } from './routes/pomodoro.ts';
 import { inventoryRoutes } from './routes/inventory.ts';
 import { DEFAULT_PLANNING_DELAY_MS, recurringRoutes, recurringStatusRoutes } from './routes/recurring.ts';
+import { studyRoutes } from './routes/study.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
 import { wishRoutes } from './routes/wishes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
+import { StudyEngine } from './study-engine.ts';
 import { VoiceAnswers } from './voice-answers.ts';
 
 export const API_PREFIX = '/api/v1';
@@ -63,6 +65,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   const bus = new EventBus(now);
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
   const voiceAnswers = new VoiceAnswers();
+  const studyEngine = new StudyEngine();
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -85,7 +88,15 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   if (options.testMode) {
     const faults = new Faults();
     installFaultHooks(app, faults);
-    await app.register(testControls, { prefix: TEST_PREFIX, store, faults, hub, clock, voiceAnswers });
+    await app.register(testControls, {
+      prefix: TEST_PREFIX,
+      store,
+      faults,
+      hub,
+      clock,
+      voiceAnswers,
+      studyEngine,
+    });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -108,6 +119,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   });
   await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
   await app.register(boardRoutes, { prefix: `${API_PREFIX}/board`, store });
+  await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
 

@@ -3,16 +3,21 @@
  * a service started in test mode has a registry; a normal one has no hook.
  */
 
-export interface FailureRule {
+interface RuleTarget {
   /** Upper-case HTTP method; absent matches every method except OPTIONS. */
   method?: string;
   /** Exact request path, or a prefix ending in "*". The query is ignored. */
   path: string;
-  status: number;
-  body?: unknown;
   /** How many matching requests fail; absent means until reset. */
   times?: number;
 }
+
+/**
+ * A failure: answered with `status` and `body` instead of running the route,
+ * or, with `after`, the route runs and its effect stays but the answer is lost
+ * (the connection is cut where the answer would go).
+ */
+export type FailureRule = RuleTarget & ({ status: number; body?: unknown; after?: false } | { after: true });
 
 export interface LatencyRule {
   method?: string;
@@ -21,10 +26,7 @@ export interface LatencyRule {
   times?: number;
 }
 
-export interface InjectedFailure {
-  status: number;
-  body: unknown;
-}
+export type InjectedFailure = { lost: false; status: number; body: unknown } | { lost: true };
 
 export function pathMatches(pattern: string, path: string): boolean {
   return pattern.endsWith('*') ? path.startsWith(pattern.slice(0, -1)) : path === pattern;
@@ -73,7 +75,12 @@ export class Faults {
   takeFailure(method: string, path: string): InjectedFailure | undefined {
     const rule = take(this.#failures, method, path);
     if (!rule) return undefined;
-    return { status: rule.status, body: rule.body ?? { detail: `Falha simulada (HTTP ${rule.status}).` } };
+    if (rule.after) return { lost: true };
+    return {
+      lost: false,
+      status: rule.status,
+      body: rule.body ?? { detail: `Falha simulada (HTTP ${rule.status}).` },
+    };
   }
 
   takeLatency(method: string, path: string): number {

@@ -14,6 +14,16 @@ export interface FailureRule {
   times?: number;
 }
 
+/** Requests the service runs and then answers with a cut connection. */
+export interface LostAnswerRule {
+  method?: string;
+  path: string;
+  times?: number;
+}
+
+/** Work of the study engine a test can make fail next. */
+export type StudyWorkKind = 'upload' | 'url' | 'retry' | 'generation';
+
 export interface LatencyRule {
   method?: string;
   path: string;
@@ -115,6 +125,25 @@ export class DemoService {
 
   async fail(rule: FailureRule): Promise<void> {
     await this.#control('fail', rule);
+  }
+
+  /** Matching requests run (their effect stays), but the client gets a connection reset instead of the answer. */
+  async loseAnswer(rule: LostAnswerRule): Promise<void> {
+    await this.#control('fail', { ...rule, after: true });
+  }
+
+  /** How many service-clock seconds indexing a source and generating a lesson take; whether an engine is configured. */
+  async setStudyEngine(settings: {
+    indexing_seconds?: number;
+    generation_seconds?: number;
+    configured?: boolean;
+  }): Promise<void> {
+    await this.#control('study/settings', settings);
+  }
+
+  /** The next study work of that kind ends in an error (with this message and action when given). */
+  async failNextStudyWork(kind: StudyWorkKind, error: { message?: string; action?: string } = {}): Promise<void> {
+    await this.#control('study/fail-next', { kind, ...error });
   }
 
   async delay(rule: LatencyRule): Promise<void> {

@@ -1,3 +1,6 @@
+import type { IncomingMessage } from 'node:http';
+import type { Socket } from 'node:net';
+import { Readable } from 'node:stream';
 import type { FastifyInstance, FastifyPluginAsync } from 'fastify';
 import type { GameProfile } from '../account-data.ts';
 import type { Clock } from '../clock.ts';
@@ -7,6 +10,7 @@ import type { GameRecords } from '../game-records.ts';
 import { commonItems } from '../inventory.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
+import { SIMULATED_FAILURE, STUDY_WORK_KINDS, type StudyEngine, type StudyWorkKind } from '../study-engine.ts';
 import { generatedBoard, type StagedBoard, stagedBoard } from '../test-boards.ts';
 import type { VoiceAnswer, VoiceAnswers } from '../voice-answers.ts';
 
@@ -18,6 +22,7 @@ export interface TestControlsOptions {
   hub: StreamHub;
   clock: Clock;
   voiceAnswers: VoiceAnswers;
+  studyEngine: StudyEngine;
 }
 
 const userTarget = { user_id: { type: 'string', minLength: 1 } } as const;
@@ -153,8 +158,12 @@ const stagedBoardSchema = {
   },
 } as const;
 
-/** Applies injected delays and failures before any route runs. */
+/**
+ * Applies injected delays and failures before any route runs; a failure with
+ * `after` lets the route run and then cuts the connection instead of answering.
+ */
 export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
+  const losing = new WeakSet<IncomingMessage>();
   app.addHook('onRequest', async (request, reply) => {
     const path = request.url.split('?', 1)[0] ?? request.url;
     if (path.startsWith(`${TEST_PREFIX}/`)) return;
@@ -163,14 +172,28 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
     const delay = faults.takeLatency(request.method, path);
     const failure = faults.takeFailure(request.method, path);
     if (delay > 0) await new Promise((resolve) => setTimeout(resolve, delay));
-    if (failure) return reply.code(failure.status).send(failure.body);
+    if (failure?.lost) losing.add(request.raw);
+    else if (failure) return reply.code(failure.status).send(failure.body);
+  });
+  // The route ran and its effect stays; the client sees the connection reset, as when a network drops.
+  // The answer is swapped for a stream that never yields, so nothing is written before the cut;
+  // Fastify destroys that stream once the connection is closed.
+  app.addHook('onSend', async (request, reply, payload) => {
+    if (!losing.has(request.raw)) return payload;
+    losing.delete(request.raw);
+    const socket = request.raw.socket as Socket | undefined;
+    if (typeof socket?.resetAndDestroy === 'function') socket.resetAndDestroy();
+    else if (typeof socket?.destroy === 'function') socket.destroy();
+    // Also ends an injected request, which has no real socket.
+    reply.raw.destroy();
+    return new Readable({ read() {} });
   });
 }
 
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
 export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
   app,
-  { store, faults, hub, clock, voiceAnswers },
+  { store, faults, hub, clock, voiceAnswers, studyEngine },
 ) => {
   app.post('/reset', async (_request, reply) => {
     // The clock first: the seed is stamped with the service's time.
@@ -179,6 +202,7 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
     faults.clear();
     hub.reset();
     voiceAnswers.reset();
+    studyEngine.reset();
     return reply.code(204).send();
   });
 
@@ -465,8 +489,17 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
         body: {
           type: 'object',
           additionalProperties: false,
-          required: ['path', 'status'],
-          properties: { ...ruleTarget, status: { type: 'integer', minimum: 200, maximum: 599 }, body: {} },
+          required: ['path'],
+          properties: {
+            ...ruleTarget,
+            status: { type: 'integer', minimum: 200, maximum: 599 },
+            body: {},
+            after: { type: 'boolean' },
+          },
+          // An answer to send instead, or (after: true) none at all.
+          if: { required: ['after'], properties: { after: { const: true } } },
+          then: { not: { anyOf: [{ required: ['status'] }, { required: ['body'] }] } },
+          else: { required: ['status'] },
         },
       },
     },
@@ -522,6 +555,54 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
     },
     async (request, reply) => {
       voiceAnswers.setNext(request.body);
+      return reply.code(204).send();
+    },
+  );
+  // The study engine: how many service-clock seconds indexing and lesson generation take, and whether one is configured.
+  app.post<{ Body: { indexing_seconds?: number; generation_seconds?: number; configured?: boolean } }>(
+    '/study/settings',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          properties: {
+            indexing_seconds: { type: 'integer', minimum: 0, maximum: 86400 },
+            generation_seconds: { type: 'integer', minimum: 0, maximum: 86400 },
+            configured: { type: 'boolean' },
+          },
+        },
+      },
+    },
+    async (request) => {
+      const { indexing_seconds: indexing, generation_seconds: generation, configured } = request.body ?? {};
+      if (indexing !== undefined) studyEngine.indexingSeconds = indexing;
+      if (generation !== undefined) studyEngine.generationSeconds = generation;
+      if (configured !== undefined) studyEngine.configured = configured;
+      return studyEngine.settings;
+    },
+  );
+
+  // The next piece of study work of that kind, started after this, ends in an error (with this message and action).
+  app.post<{ Body: { kind: StudyWorkKind; message?: string; action?: string } }>(
+    '/study/fail-next',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['kind'],
+          properties: {
+            kind: { type: 'string', enum: [...STUDY_WORK_KINDS] },
+            message: { type: 'string', minLength: 1 },
+            action: { type: 'string' },
+          },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { kind, message = SIMULATED_FAILURE.message, action = SIMULATED_FAILURE.action } = request.body;
+      studyEngine.failNext(kind, { message, action });
       return reply.code(204).send();
     },
   );
