@@ -148,7 +148,8 @@ export function useStudy({ api, onTrackShown }: StudyRecordOptions): StudyRecord
       const read = lessonRead();
       void (async () => {
         try {
-          const answer = await fetchLesson(track.id, read.signal, true);
+          // The doubts are read once the doubts panel is here to show them.
+          const answer = await fetchLesson(track.id, read.signal, false);
           if (!alive.current || current !== selection.current) return;
           setLesson({ loading: false, pending: answer.pending, history: answer.history, doubts: answer.doubts ?? [] });
         } catch (thrown) {
