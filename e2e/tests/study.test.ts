@@ -51,6 +51,11 @@ test.describe('Estudo', () => {
     await expect(page.getByText('Estatística')).toHaveCount(0);
     await expect(page.getByRole('tab', { name: 'Trilhas 2' })).toBeVisible();
     await expect(page.getByRole('tab', { name: 'Revisão 5' })).toBeVisible();
+    await expect(
+      page
+        .getByRole('navigation', { name: 'Navegação principal' })
+        .getByRole('link', { name: 'Estudo (5 revisões para hoje)' }),
+    ).toBeVisible();
     await expect(page.getByRole('heading', { name: 'Logaritmos' })).toBeVisible();
     await expect(trackRow(page, 'Logaritmos')).toContainText('nv 4/10 · Rank D+ · 3 lições');
     await expect(sources(page).getByText('3 fonte(s)')).toBeVisible();
