@@ -52,6 +52,7 @@ function stubService(): FakeService {
     'GET /auth/config': () => json(200, { signup_enabled: true }),
     'GET /admin/access': () => json(200, { capabilities: [] }),
     'GET /board': () => json(200, DEMO_BOARD),
+    'GET /study/review/stats': () => json(200, { due_today: 3, total: 8 }),
     'POST /auth/login': (body) =>
       (body as { password?: string }).password === 'segredo123'
         ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
@@ -244,10 +245,12 @@ describe('app root', () => {
     // Signed in, the root asks once whether the console is open to this user.
     // Signed in, the navigation counts the open cards (2: the Done column does not count).
     expect(await within(nav).findByRole('link', { name: 'Tarefas (2 abertas)' })).toBeTruthy();
+    // And the review items due today beside "Estudo".
+    expect(await within(nav).findByRole('link', { name: 'Estudo (3 revisões para hoje)' })).toBeTruthy();
     await vi.waitFor(() => {
       const routes = service.requests.map((request) => request.route);
       expect(routes.slice(0, 3)).toEqual(['GET /auth/config', 'POST /auth/login', 'POST /auth/login']);
-      expect(routes.slice(3).sort()).toEqual(['GET /admin/access', 'GET /board']);
+      expect(routes.slice(3).sort()).toEqual(['GET /admin/access', 'GET /board', 'GET /study/review/stats']);
     });
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));

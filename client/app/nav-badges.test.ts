@@ -3,7 +3,8 @@ import { describe, expect, it } from 'vitest';
 import type { BoardSnapshot } from '../board';
 import { createAccountCache } from '../core/services';
 import { createAppStorage, createMemoryStorage } from '../core/storage';
-import { openCardCount, openCardsBadge } from './nav-badges';
+import { dueReviewCount } from '../study';
+import { dueReviewsBadge, openCardCount, openCardsBadge } from './nav-badges';
 
 const card = (id: string, list: string) => ({ id, title: id, labels: [], list });
 const board = (columns: Record<string, number>): BoardSnapshot => ({
@@ -54,5 +55,28 @@ describe('the "Tarefas" badge', () => {
     await badge.count();
     fail();
     await expect(badge.count()).resolves.toBe(2);
+  });
+});
+
+describe('the "Estudo" badge', () => {
+  it.each<[string, unknown, number]>([
+    ['the due items', { due_today: 5, total: 8 }, 5],
+    ['none due', { due_today: 0 }, 0],
+    ['an answer without the count', {}, 0],
+    ['a count that is not a number', { due_today: '5' }, 0],
+  ])('counts %s from the review statistics', async (_case, stats, expected) => {
+    const badge = dueReviewsBadge({
+      count: () => dueReviewCount({ getStudyReviewStats: async () => stats as { due_today?: number } }),
+    });
+    expect([badge.page, badge.eventTypes]).toEqual(['study', ['STUDY']]);
+    await expect(badge.count()).resolves.toBe(expected);
+  });
+
+  it('fails when the statistics cannot be read, so the shell keeps the last number', async () => {
+    const badge = dueReviewsBadge({
+      count: () => dueReviewCount({ getStudyReviewStats: () => Promise.reject(new TypeError('Load failed')) }),
+    });
+    await expect(badge.count()).rejects.toThrow('Load failed');
+    expect([badge.describe?.(1), badge.describe?.(3)]).toEqual(['1 revisão para hoje', '3 revisões para hoje']);
   });
 });

@@ -2,6 +2,7 @@
 import { boardApi, BOARD_CACHE_KEY, readSnapshot, type BoardSnapshot } from '../board';
 import { accountCache, type AccountCache } from '../core/services';
 import type { NavBadgeSource } from '../core/shell';
+import { dueReviewCount, REVIEW_COUNT_EVENTS } from '../study';
 
 /** Live events after which the number of open cards may have changed. */
 export const OPEN_CARD_EVENTS = ['CARD', 'SPRINT', 'POMODORO', 'QUEST'] as const;
@@ -32,4 +33,16 @@ export function openCardsBadge({
   };
 }
 
-export const appBadges: readonly NavBadgeSource[] = [openCardsBadge()];
+/** The badge of "Estudo": the review items due today; a failed load keeps the last number shown. */
+export function dueReviewsBadge({
+  count = () => dueReviewCount(),
+}: { count?: () => Promise<number> } = {}): NavBadgeSource {
+  return {
+    page: 'study',
+    eventTypes: REVIEW_COUNT_EVENTS,
+    describe: (due) => (due === 1 ? '1 revisão para hoje' : `${due} revisões para hoje`),
+    count,
+  };
+}
+
+export const appBadges: readonly NavBadgeSource[] = [openCardsBadge(), dueReviewsBadge()];

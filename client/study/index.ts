@@ -1,6 +1,8 @@
 import { GraduationCap } from 'lucide-react';
 import { lazyPage, type PageEntry } from '../core/shell';
 
+export { dueReviewCount, REVIEW_COUNT_EVENTS } from './review-stats';
+
 export const studyPages: PageEntry[] = [
   {
     id: 'study',

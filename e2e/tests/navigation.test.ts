@@ -223,7 +223,15 @@ test.describe('navigation badges', () => {
     const tarefas = nav.getByRole('link', { name: /^Tarefas/ });
     await expect(tarefas).toHaveAccessibleName(`Tarefas (${open.length} abertas)`);
     await expect(tarefas.locator('.qv-nav-badge')).toHaveText(String(open.length));
-    await expect(nav.locator('.qv-nav-badge'), 'only Tarefas has a badge').toHaveCount(1);
+    // The other badge: the demo player's review items due today beside "Estudo".
+    const stats = (await (await fetch(`${service.apiBase}/study/review/stats`, { headers })).json()) as {
+      due_today: number;
+    };
+    expect(stats.due_today, 'the demo player has reviews due').toBeGreaterThan(1);
+    await expect(nav.getByRole('link', { name: /^Estudo/ })).toHaveAccessibleName(
+      `Estudo (${stats.due_today} revisões para hoje)`,
+    );
+    await expect(nav.locator('.qv-nav-badge'), 'only Tarefas and Estudo have a badge').toHaveCount(2);
     await screenshot('badge-wide');
 
     // A card finished elsewhere: the service's live event makes the navigation count again.
