@@ -2,10 +2,7 @@
 // like every call; only its failure texts are its own: the service's text when
 // it sent one, else a sentence chosen by the status. A body that is not JSON (a
 // proxy's error page) carries no text of the service, so its status decides.
-import { ApiError } from '../core/api';
-
-/** The request helper's status for an answer dropped because the session changed. */
-const SESSION_CHANGED_STATUS = 499;
+import { ApiError, SESSION_CHANGED_STATUS } from '../core/api';
 
 export const UPLOAD_SESSION_CHANGED = 'A sessão mudou durante o upload.';
 export const UPLOAD_TOO_LARGE = 'arquivo grande demais para o servidor';

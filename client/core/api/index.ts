@@ -16,6 +16,7 @@ export {
   SERVICE_TIMEOUT,
   serviceErrorText,
   SESSION_CHANGED,
+  SESSION_CHANGED_STATUS,
   statusOf,
 } from './api-error';
 export { API_BASE_URL } from './config';
