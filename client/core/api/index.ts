@@ -28,7 +28,7 @@ export {
 } from './api-error';
 export { API_BASE_URL } from './config';
 export { detailText, errorAnswerText } from './error-text';
-export { REQUEST_TIMEOUT_MS, type Timers } from './exchange';
+export { globalTimers, REQUEST_TIMEOUT_MS, type Timers } from './exchange';
 export {
   createDirectRequest,
   directRequest,
