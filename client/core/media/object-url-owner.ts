@@ -28,7 +28,7 @@ export interface ObjectUrlOwner {
   create(blob: Blob): string;
   /**
    * Revokes `url` (a URL it did not create, or one already released, is left
-   * alone). An element among `media` whose `src` is that URL is detached first.
+   * alone). `media`, when its `src` is still that URL, is detached first.
    */
   release(url: string, media?: MediaElementLike | null): void;
   /** Revokes every URL still held (the elements showing them are the caller's to detach). */
