@@ -22,7 +22,7 @@ const FEATURES = readdirSync(CLIENT, { withFileTypes: true })
 const CORE_FLOORS = [
   ['base', 'storage', 'theme'],
   ['api', 'host', 'ui'],
-  ['session', 'live'],
+  ['session', 'live', 'media'],
   ['services', 'voice'],
   ['shell'],
 ];

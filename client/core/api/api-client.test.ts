@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { createApiClient, type ApiClientOptions } from './api-client';
+import { BLOB_TIMEOUT_MS, createApiClient, type ApiClientOptions, type RequestOptions } from './api-client';
+import { REQUEST_TIMEOUT_MS, type Timers } from './exchange';
 import { ApiError, NO_SESSION_USER, SESSION_CHANGED } from './api-error';
 
 interface Sent {
@@ -207,6 +208,54 @@ describe('request: the session changes while it runs', () => {
     push.close();
     const error = await failure(pending);
     expect(error.status).toBe(499);
+  });
+});
+
+describe('request: media as raw bytes', () => {
+  /** Timers the test reads, never fires. */
+  function recordedTimers() {
+    const delays: number[] = [];
+    const timers: Timers = {
+      setTimeout: (_callback, ms) => delays.push(ms),
+      clearTimeout: () => undefined,
+    };
+    return { timers, delays };
+  }
+
+  it.each<[string, RequestOptions, number]>([
+    ['a JSON request keeps the usual bound', {}, REQUEST_TIMEOUT_MS],
+    ['a blob gets the longer bound of a download', { responseType: 'blob' }, BLOB_TIMEOUT_MS],
+    ['a bound of its own wins', { responseType: 'blob', timeoutMs: 5_000 }, 5_000],
+  ])('%s', async (_case, options, ms) => {
+    const { timers, delays } = recordedTimers();
+    const { api } = setup(() => json(200, {}), { timers });
+    await api.request('/study/lessons/l-1/narration/op-1/audio/0', options);
+    expect(delays).toEqual([ms]);
+  });
+
+  it('gives null for a 204, as JSON does', async () => {
+    const { api } = setup(() => new Response(null, { status: 204 }));
+    await expect(api.request('/x', { responseType: 'blob' })).resolves.toBeNull();
+  });
+
+  it('signs out on a 401 and reads the detail of a refusal, as JSON does', async () => {
+    const { api, unauthorized } = setup(() => json(401, { detail: 'x' }));
+    expect((await failure(api.request('/x', { responseType: 'blob' }))).status).toBe(401);
+    expect(unauthorized).toEqual([{ status: 401 }]);
+    const refused = setup(() => json(404, { detail: 'Parte não encontrada.' }));
+    expect((await failure(refused.api.request('/x', { responseType: 'blob' }))).message).toBe('Parte não encontrada.');
+  });
+
+  it('drops bytes that finished arriving after a change of account', async () => {
+    let push!: ReadableStreamDefaultController<Uint8Array>;
+    const stream = new ReadableStream<Uint8Array>({ start: (controller) => void (push = controller) });
+    const { api, session } = setup(() => new Response(stream, { status: 200 }));
+    const pending = api.request('/x', { responseType: 'blob' });
+    push.enqueue(new Uint8Array([1, 2]));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    session.token = 't-bia';
+    push.close();
+    expect((await failure(pending)).status).toBe(499);
   });
 });
 

@@ -23,6 +23,7 @@ export const NO_SESSION_USER = 'Sessão sem usuário — entre novamente';
 export const NO_ANSWER_STATUS = 0;
 export const NETWORK_FAILURE = 'Sem conexão com o serviço. Verifique sua internet e tente novamente.';
 export const SERVICE_TIMEOUT = 'O serviço demorou demais para responder. Tente novamente.';
+export const STREAM_EVENT_TOO_LARGE = 'O serviço enviou uma parte grande demais da resposta. Tente novamente.';
 
 /** The message of an error answer that carries no text of its own. */
 export const serviceErrorText = (status: number): string => `O serviço respondeu com erro (${status}).`;

@@ -1,12 +1,19 @@
 export {
   apiClient,
+  BLOB_TIMEOUT_MS,
   createApiClient,
   request,
+  requestStream,
   requireUserId,
   type ApiClient,
+  type EventStreamAnswer,
   type RequestFunction,
   type RequestOptions,
+  type RequestStreamFunction,
+  type StreamOptions,
+  type StreamingApiClient,
 } from './api-client';
+export { MAX_EVENT_LENGTH, serverEventsOf, type ServerEvent } from './event-stream';
 export { isRecord, listOf, numberOr, recordOf } from './answer-shape';
 export {
   ApiError,
@@ -18,10 +25,11 @@ export {
   SESSION_CHANGED,
   SESSION_CHANGED_STATUS,
   statusOf,
+  STREAM_EVENT_TOO_LARGE,
 } from './api-error';
 export { API_BASE_URL } from './config';
 export { detailText, errorAnswerText } from './error-text';
-export { REQUEST_TIMEOUT_MS, type Timers } from './exchange';
+export { globalTimers, REQUEST_TIMEOUT_MS, type Timers } from './exchange';
 export {
   createDirectRequest,
   directRequest,
