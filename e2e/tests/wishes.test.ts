@@ -72,7 +72,10 @@ test.describe('Objetivos', () => {
 
     // And in the quest log of Hoje, under the recurring quests' CANCELADO chip.
     await page.setViewportSize(WIDE);
-    await page.getByRole('navigation', { name: 'Navegação principal' }).getByRole('link', { name: 'Hoje' }).click();
+    await page
+      .getByRole('navigation', { name: 'Navegação principal' })
+      .getByRole('link', { name: 'Hoje', exact: true })
+      .click();
     await openQuestLog(page);
     await questLogTab(page, 'Recorrentes').click();
     await recurringStatusChip(page, 'CANCELADO').click();
