@@ -5,6 +5,8 @@ export const sideNav = (page: Page): Locator => page.getByRole('navigation', { n
 export const bottomNav = (page: Page): Locator => page.getByRole('navigation', { name: 'Navegação inferior' });
 export const errorBanner = (page: Page): Locator => page.getByRole('alert');
 export const heading1 = (page: Page): Locator => page.locator('h1');
+/** What the page itself draws in the main column: its header and content, not the shell's footer. */
+export const pageContent = (page: Page): Locator => page.getByRole('main').locator('.qv-column');
 export const versionFooter = (scope: Page | Locator): Locator => scope.getByLabel('Versão do aplicativo');
 
 /** A navigation entry by its exact label (and any badge, e.g. "Tarefas (3 abertas)"), as a link or a button. */

@@ -171,6 +171,17 @@ test.describe('Inventário', () => {
     await checkPage(app, 'hoje-inventario');
   });
 
+  test('at 390 px every button of the tab is at least 44 × 44, in select mode too', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER } });
+    await openTab(page, 'Inventário');
+    const panel = page.getByRole('tabpanel');
+    await expect(itemCard(page, 'Anel do Monarca')).toBeVisible();
+    expect(await buttonsBelowTouchSize(panel)).toEqual([]);
+    await page.getByRole('button', { name: 'Selecionar', exact: true }).click();
+    await expect(page.getByText('0 selecionado(s)')).toBeVisible();
+    expect(await buttonsBelowTouchSize(panel)).toEqual([]);
+  });
+
   test('a failed first load offers a retry', async ({ openApp, service }) => {
     await service.fail({ method: 'GET', path: '/api/v1/game/inventory/u-demo', status: 503, times: 1 });
     const { page } = await openApp({ host: { session: DEMO_PLAYER } });

@@ -1,9 +1,10 @@
 // The handwriting overlay on its fixture page, driven through Chromium's own input: a pen
 // with pressure, fingers and palm-sized touches, then the exported PNG and the page check.
 import type { CDPSession, Page } from '@playwright/test';
-import { WIDE } from '../harness/app.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { buttonsBelowTouchSize } from '../harness/ui.ts';
 
 const FIXTURE = '/fixtures/handwriting.html';
 const HINT_AUTO = 'Escreva com caneta, dedo ou mouse. A lição continua visível por baixo: ajuste o papel.';
@@ -237,5 +238,13 @@ test.describe('handwriting overlay', () => {
     await button(page, 'Só caneta').press('Escape');
     await expect(page.getByRole('dialog')).toHaveCount(0);
     expect(await page.evaluate(() => window.handwritingFixture.closed)).toBe(1);
+  });
+
+  test('at 390 px every button of the toolbar and the calculator is at least 44 × 44', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, path: FIXTURE, host: { session: null } });
+    const overlay = page.getByRole('dialog', { name: 'Anotação: Logaritmos' });
+    await button(page, 'Calculadora científica').click();
+    await expect(page.getByRole('textbox', { name: 'Expressão' })).toBeVisible();
+    expect(await buttonsBelowTouchSize(overlay)).toEqual([]);
   });
 });

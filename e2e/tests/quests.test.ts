@@ -7,6 +7,7 @@ import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
 import {
+  buttonsBelowTouchSize,
   openQuestLog,
   questLogTab as logTab,
   recurringCard,
@@ -104,5 +105,16 @@ test.describe('Metas', () => {
       await expect(logTab(page, name)).toHaveAttribute('aria-selected', 'true');
     }
     await expect(page.getByRole('tablist', { name: 'Registro de metas' }).locator('[tabindex="0"]')).toHaveCount(1);
+  });
+
+  test('at 390 px every button of the log is at least 44 × 44', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER } });
+    await openQuestLog(page);
+    const log = page.getByRole('tabpanel', { name: /^Metas/ });
+    await expect(page.getByText('4 ativas', { exact: true })).toBeVisible();
+    expect(await buttonsBelowTouchSize(log)).toEqual([]);
+    await logTab(page, 'Recorrentes').click();
+    await expect(recurringCard(page, 'Inglês todo dia')).toBeVisible();
+    expect(await buttonsBelowTouchSize(log)).toEqual([]);
   });
 });

@@ -7,6 +7,7 @@ import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
 import { PAGES_DIR } from '../harness/paths.ts';
+import { buttonsBelowTouchSize, pageContent } from '../harness/ui.ts';
 
 const HOUR = 3_600_000;
 
@@ -288,5 +289,18 @@ test.describe('Hoje', () => {
     await expect(page.getByRole('button', { name: /pontos? de atributo para distribuir$/ })).toHaveCount(0);
     const int = page.locator('.qv-profile-card-attribute').filter({ has: page.getByText('INT', { exact: true }) });
     await expect(int.locator('dd')).toHaveText('16');
+  });
+
+  test('at 390 px every button of the page is at least 44 × 44', async ({ openApp, service }) => {
+    // Unspent points and a pending level show every button the profile card has.
+    await service.stageGame('u-demo', { profile: { level: 20, ascension_completed: false, unspent_points: 2 } });
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER } });
+    await expect(page.getByRole('button', { name: /^Sync/ })).toHaveAttribute('title', /^Sincronizado às/);
+    await expect(page.getByText('NOVO NÍVEL DISPONÍVEL')).toBeVisible();
+    const main = pageContent(page);
+    expect(await buttonsBelowTouchSize(main)).toEqual([]);
+    await page.getByRole('button', { name: '2 pontos de atributo para distribuir' }).click();
+    await expect(page.getByRole('button', { name: 'Adicionar ponto em INT' })).toBeVisible();
+    expect(await buttonsBelowTouchSize(main)).toEqual([]);
   });
 });

@@ -3,10 +3,17 @@
 // cancels those quests on the service.
 import type { APIRequestContext, Page } from '@playwright/test';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
-import { WIDE } from '../harness/app.ts';
+import { PHONE, WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
-import { openQuestLog, questLogTab, recurringCard, recurringStatusChip } from '../harness/ui.ts';
+import {
+  buttonsBelowTouchSize,
+  openQuestLog,
+  pageContent,
+  questLogTab,
+  recurringCard,
+  recurringStatusChip,
+} from '../harness/ui.ts';
 
 const WISH = 'aprender japonês';
 
@@ -126,5 +133,12 @@ test.describe('Objetivos', () => {
     await expect(page.getByText('O planejador está ocupado. Tente de novo em instantes.')).toBeVisible();
     await expect(field).toHaveValue(WISH);
     await expect(page.getByRole('article')).toHaveCount(3);
+  });
+
+  test('at 390 px every button of the page is at least 44 × 44', async ({ openApp }) => {
+    const { page } = await openApp({ viewport: PHONE, host: { session: DEMO_PLAYER }, path: '/#/wishes' });
+    await expect(page.getByRole('article')).toHaveCount(3);
+    await page.getByPlaceholder('Um desejo… ex: aprender japonês').fill(WISH);
+    expect(await buttonsBelowTouchSize(pageContent(page))).toEqual([]);
   });
 });

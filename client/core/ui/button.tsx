@@ -1,7 +1,8 @@
 import type { ButtonHTMLAttributes, Ref } from 'react';
 import './ui.css';
 
-export type ButtonVariant = 'primary' | 'outline' | 'ghost' | 'danger';
+/** `link` is a borderless accent text button ("ver todas", "Limpar filtros"), 32 px high. */
+export type ButtonVariant = 'primary' | 'outline' | 'ghost' | 'danger' | 'link';
 
 export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   /** Without one, the theme's plain bordered button. */

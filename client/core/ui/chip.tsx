@@ -1,13 +1,14 @@
 import type { ReactNode } from 'react';
 import './ui.css';
 
-export type ChipTone = 'plain' | 'accent' | 'ok' | 'warn' | 'bad' | 'info' | 'gold';
+/** `boss` is a deep accent, stronger than `accent` (a boss quest's badge). */
+export type ChipTone = 'plain' | 'accent' | 'ok' | 'warn' | 'bad' | 'info' | 'gold' | 'boss';
 
 export interface ChipProps {
   tone?: ChipTone;
   /** A number drawn after the text, in a small round badge. */
   count?: number;
-  /** Makes the chip a toggle button; `onClick` makes it a button. */
+  /** Makes the chip a toggle button; `onClick` makes it a button. Pressed, a plain chip turns accent and a toned one is ringed in its tone. */
   pressed?: boolean;
   onClick?: () => void;
   disabled?: boolean;
@@ -21,7 +22,7 @@ export interface ChipProps {
 function chipClass(shape: 'chip' | 'pill', tone: ChipTone, button: boolean, className?: string): string {
   const classes = ['n-chip', `qv-ui-${shape}`];
   if (tone !== 'plain') classes.push(`n-chip-${tone}`);
-  if (button) classes.push('qv-chip-button');
+  if (button) classes.push(tone === 'plain' ? 'qv-chip-button' : 'qv-chip-button qv-chip-toned');
   if (className) classes.push(className);
   return classes.join(' ');
 }

@@ -6,6 +6,7 @@
 import { Calendar, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import { localDateKey, twoDigits } from '../base';
+import { IconButton } from './icon-button';
 import './date-field.css';
 
 // ---- Text and calendar rules (no React) ----
@@ -256,18 +257,16 @@ export function DateField({
             if (readDate(text).kind === 'partial') setError(INCOMPLETE_DATE);
           }}
         />
-        <button
-          type="button"
-          className="qv-date-field-open"
-          aria-label="Abrir calendário"
-          title="Abrir calendário"
+        <IconButton
+          className="qv-date-field-button"
+          label="Abrir calendário"
           aria-expanded={open}
           aria-haspopup="dialog"
           disabled={disabled}
           onClick={() => setOpen((shown) => !shown)}
         >
           <Calendar size={15} aria-hidden="true" />
-        </button>
+        </IconButton>
       </div>
       {error ? (
         <span className="qv-date-field-error" id={errorId} role="alert">
@@ -343,27 +342,15 @@ function MonthGrid({ selected, today, above, onPick, onClose }: MonthGridProps) 
       onKeyDown={onKey}
     >
       <div className="qv-date-picker-head">
-        <button
-          type="button"
-          className="qv-date-picker-step"
-          aria-label="Mês anterior"
-          title="Mês anterior"
-          onClick={() => move(addMonths(active, -1))}
-        >
+        <IconButton className="qv-date-field-button" label="Mês anterior" onClick={() => move(addMonths(active, -1))}>
           <ChevronLeft size={15} aria-hidden="true" />
-        </button>
+        </IconButton>
         <span className="qv-date-picker-title" id={titleId} aria-live="polite">
           {`${MONTHS[active.month - 1]} de ${active.year}`}
         </span>
-        <button
-          type="button"
-          className="qv-date-picker-step"
-          aria-label="Próximo mês"
-          title="Próximo mês"
-          onClick={() => move(addMonths(active, 1))}
-        >
+        <IconButton className="qv-date-field-button" label="Próximo mês" onClick={() => move(addMonths(active, 1))}>
           <ChevronRight size={15} aria-hidden="true" />
-        </button>
+        </IconButton>
       </div>
       <table className="qv-date-picker-grid" role="grid" aria-labelledby={titleId} ref={grid}>
         <thead>

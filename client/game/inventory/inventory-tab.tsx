@@ -1,5 +1,6 @@
 import { X } from 'lucide-react';
 import { EmptyPanel, ErrorPanel, LoadingPanel } from '../../core/services';
+import { Button, Chip, IconButton } from '../../core/ui';
 import { inventoryApi, type InventoryApi } from './inventory-api';
 import { ALL, kindChips, rarityChips, statsLine, type FilterChip } from './inventory-figures';
 import { ItemCard } from './item-card';
@@ -23,26 +24,14 @@ function ChipRow({
 }) {
   return (
     <div className="qv-inv-chips" role="group" aria-label={`Filtrar por ${label.toLowerCase()}`}>
-      <button
-        type="button"
-        className={`n-chip qv-inv-chip${value === ALL ? ' n-chip-accent' : ''}`}
-        aria-pressed={value === ALL}
-        onClick={() => onChoose(ALL)}
-      >
+      <Chip pressed={value === ALL} onClick={() => onChoose(ALL)}>
         {label}
-      </button>
+      </Chip>
       {chips.map((chip) => (
-        <button
-          key={chip.key}
-          type="button"
-          className={`n-chip qv-inv-chip${value === chip.key ? ' n-chip-accent' : ''}`}
-          aria-pressed={value === chip.key}
-          onClick={() => onChoose(chip.key)}
-        >
+        <Chip key={chip.key} count={chip.count} pressed={value === chip.key} onClick={() => onChoose(chip.key)}>
           {chip.colour ? <span className="qv-inv-dot" style={{ background: chip.colour }} aria-hidden="true" /> : null}
           {chip.label}
-          <span className="qv-inv-chip-count">{chip.count}</span>
-        </button>
+        </Chip>
       ))}
     </div>
   );
@@ -54,16 +43,16 @@ function SelectBar({ inv }: { inv: InventoryState }) {
   const sellLabel = selling ? (progress ? `Vendendo… ${progress.done}/${progress.total}` : 'Vendendo…') : `Vender ${n}`;
   return (
     <div className="qv-inv-select-bar" role="group" aria-label="Seleção">
-      <button type="button" className="n-btn n-btn-ghost" disabled={selling} onClick={inv.selectAll}>
+      <Button variant="ghost" disabled={selling} onClick={inv.selectAll}>
         Selecionar tudo
-      </button>
-      <button type="button" className="n-btn n-btn-ghost" disabled={selling} onClick={inv.clearSelection}>
+      </Button>
+      <Button variant="ghost" disabled={selling} onClick={inv.clearSelection}>
         Limpar
-      </button>
+      </Button>
       <span className="qv-inv-select-count">{`${n} selecionado(s)`}</span>
-      <button type="button" className="n-btn qv-inv-sell" disabled={selling || n === 0} onClick={inv.sellSelected}>
+      <Button className="qv-inv-sell" disabled={selling || n === 0} onClick={inv.sellSelected}>
         {sellLabel}
-      </button>
+      </Button>
     </div>
   );
 }
@@ -140,9 +129,9 @@ export function InventoryTab({ api = inventoryApi }: InventoryTabProps) {
       {inv.error ? (
         <div className="qv-inv-error" role="alert">
           <span>{inv.error}</span>
-          <button type="button" className="qv-inv-error-close" aria-label="Fechar" onClick={inv.dismissError}>
+          <IconButton className="qv-inv-error-close" label="Fechar" onClick={inv.dismissError}>
             <X aria-hidden="true" size={14} />
-          </button>
+          </IconButton>
         </div>
       ) : null}
 
@@ -165,19 +154,19 @@ export function InventoryTab({ api = inventoryApi }: InventoryTabProps) {
           </span>
           <span className="qv-inv-head-actions">
             {inv.filtered ? (
-              <button type="button" className="qv-link-button" onClick={inv.clearFilters}>
+              <Button variant="link" onClick={inv.clearFilters}>
                 Limpar filtros
-              </button>
+              </Button>
             ) : null}
             {backpack.length > 0 ? (
               inv.selectMode ? (
-                <button type="button" className="n-btn n-btn-ghost" disabled={inv.selling} onClick={inv.cancelSelect}>
+                <Button variant="ghost" disabled={inv.selling} onClick={inv.cancelSelect}>
                   Cancelar
-                </button>
+                </Button>
               ) : (
-                <button type="button" className="n-btn n-btn-outline" onClick={inv.enterSelect}>
+                <Button variant="outline" onClick={inv.enterSelect}>
                   Selecionar
-                </button>
+                </Button>
               )
             ) : null}
           </span>
@@ -209,9 +198,9 @@ export function InventoryTab({ api = inventoryApi }: InventoryTabProps) {
         ) : inv.filtered ? (
           <p className="qv-inv-none">
             Nenhum item responde a esse filtro.{' '}
-            <button type="button" className="qv-link-button" onClick={inv.clearFilters}>
+            <Button variant="link" onClick={inv.clearFilters}>
               Limpar filtros
-            </button>
+            </Button>
           </p>
         ) : (
           <p className="qv-inv-none">Tudo o que você possui já está equipado.</p>

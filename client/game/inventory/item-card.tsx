@@ -1,5 +1,6 @@
 import { Check, Coins } from 'lucide-react';
 import type { CSSProperties } from 'react';
+import { Button } from '../../core/ui';
 import { kindLabel, rarityOf, statsLine } from './inventory-figures';
 import type { ItemAction, ItemView } from './use-inventory';
 
@@ -14,8 +15,6 @@ interface Props {
   onToggle: (key: string) => void;
   onAction: (view: ItemView, action: ItemAction) => void;
 }
-
-const spinner = <span className="n-spinner qv-inv-spinner" aria-hidden="true" />;
 
 /** One item: rarity and kind, name, stats and what can be done with it. */
 export function ItemCard({ view, selectMode, selected, running, locked, onToggle, onAction }: Props) {
@@ -75,37 +74,38 @@ export function ItemCard({ view, selectMode, selected, running, locked, onToggle
         <span className="qv-inv-actions">
           {item.slot ? (
             item.equipped ? (
-              <button
-                type="button"
-                className="n-btn n-btn-danger qv-inv-action"
+              <Button
+                variant="danger"
+                small
                 disabled={disabled}
+                busy={running === 'unequip'}
                 onClick={() => onAction(view, 'unequip')}
               >
-                {running === 'unequip' ? spinner : null}
                 Remover
-              </button>
+              </Button>
             ) : (
-              <button
-                type="button"
-                className="n-btn n-btn-outline qv-inv-action"
+              <Button
+                variant="outline"
+                small
                 disabled={disabled}
+                busy={running === 'equip'}
                 onClick={() => onAction(view, 'equip')}
               >
-                {running === 'equip' ? spinner : null}
                 Equipar
-              </button>
+              </Button>
             )
           ) : null}
           {!item.equipped ? (
-            <button
-              type="button"
-              className="n-btn qv-inv-action qv-inv-sell"
+            <Button
+              small
+              className="qv-inv-sell"
               disabled={disabled}
+              busy={running === 'sell'}
               onClick={() => onAction(view, 'sell')}
             >
-              {running === 'sell' ? spinner : <Coins aria-hidden="true" size={14} />}
+              {running === 'sell' ? null : <Coins aria-hidden="true" size={14} />}
               Vender
-            </button>
+            </Button>
           ) : null}
         </span>
       ) : null}

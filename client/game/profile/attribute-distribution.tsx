@@ -1,5 +1,6 @@
 import { Minus, Plus } from 'lucide-react';
 import { useRef, useState } from 'react';
+import { Button } from '../../core/ui';
 import { gameApi, type GameApi } from '../game-api';
 import type { AttributeCode, GameProfile } from '../game-types';
 import {
@@ -84,36 +85,37 @@ export function AttributeDistribution({ profile, onDistributed, api = gameApi }:
             </span>
             <span className="qv-distribution-effect">{`${name} · ${effect}`}</span>
             <span className="qv-distribution-steps">
-              <button
-                type="button"
-                className="n-btn qv-distribution-step"
+              <Button
+                small
+                className="qv-distribution-step"
                 aria-label={`Tirar ponto de ${code}`}
                 disabled={pending[code] === 0 || sending}
                 onClick={() => change(code, -1)}
               >
                 <Minus size={14} aria-hidden="true" />
-              </button>
-              <button
-                type="button"
-                className="n-btn qv-distribution-step"
+              </Button>
+              <Button
+                small
+                className="qv-distribution-step"
                 aria-label={`Adicionar ponto em ${code}`}
                 disabled={remaining <= 0 || sending}
                 onClick={() => change(code, 1)}
               >
                 <Plus size={14} aria-hidden="true" />
-              </button>
+              </Button>
             </span>
           </li>
         ))}
       </ul>
-      <button
-        type="button"
-        className="n-btn n-btn-primary qv-distribution-confirm"
-        disabled={sum === 0 || sending}
+      <Button
+        variant="primary"
+        className="qv-distribution-confirm"
+        disabled={sum === 0}
+        busy={sending}
         onClick={() => void confirm()}
       >
         {sending ? 'Distribuindo…' : confirmText(sum)}
-      </button>
+      </Button>
     </section>
   );
 }

@@ -6,7 +6,6 @@ export { MISSING_PROFILE_TEXT, ProfileCard, type ProfileCardProps } from './prof
 export {
   ATTRIBUTES,
   barFigure,
-  chipClass,
   classChip,
   coinsText,
   countdownText,

@@ -1,4 +1,5 @@
 import { useId } from 'react';
+import { Chip } from '../../core/ui';
 import type { Penalty } from '../game-types';
 import { effectsText, expiryText } from './profile-figures';
 import './penalties-block.css';
@@ -27,7 +28,7 @@ export function PenaltiesBlock({ penalties, now = Date.now() }: PenaltiesBlockPr
               <div className="qv-penalty-head">
                 <span className="qv-penalty-type">{penalty.penalty_type}</span>
                 {penalty.severity !== null && penalty.severity !== undefined && (
-                  <span className="n-chip n-chip-bad">{`Sev. ${penalty.severity}`}</span>
+                  <Chip tone="bad">{`Sev. ${penalty.severity}`}</Chip>
                 )}
                 {expiry && <span className="qv-penalty-expiry">{expiry}</span>}
               </div>

@@ -1,11 +1,11 @@
 import { memo, useId } from 'react';
+import { Button, Chip } from '../../core/ui';
 import { ATTRIBUTE_CODES, type GameProfile } from '../game-types';
 import { AttributeDistribution } from './attribute-distribution';
 import { LevelRing } from './level-ring';
 import { ProfileBar } from './profile-bar';
 import {
   attributeValue,
-  chipClass,
   classChip,
   coinsText,
   debuffTexts,
@@ -52,16 +52,18 @@ function ProfileCardView({ profile, distributionOpen, onToggleDistribution, onDi
           {title && <h2 className="qv-profile-card-title">{title}</h2>}
           <hr className="n-rule" />
           <div className="qv-profile-card-chips">
-            <span className={chipClass(classInfo.tone)}>{classInfo.label}</span>
-            <span className="n-chip">{streakChipText(profile.streak_days)}</span>
-            {coins && <span className="n-chip n-chip-gold">{coins}</span>}
+            <Chip tone={classInfo.tone ?? 'plain'}>{classInfo.label}</Chip>
+            <Chip>{streakChipText(profile.streak_days)}</Chip>
+            {coins && <Chip tone="gold">{coins}</Chip>}
             {newLevelAvailable(profile) && (
-              <span className="n-chip n-chip-accent n-sys-pulse">NOVO NÍVEL DISPONÍVEL</span>
+              <Chip tone="accent" className="n-sys-pulse">
+                NOVO NÍVEL DISPONÍVEL
+              </Chip>
             )}
             {debuffTexts(profile.debuffs).map((debuff, index) => (
-              <span key={`${index}-${debuff}`} className="n-chip n-chip-bad">
+              <Chip key={`${index}-${debuff}`} tone="bad">
                 {debuff}
-              </span>
+              </Chip>
             ))}
           </div>
         </div>
@@ -83,15 +85,14 @@ function ProfileCardView({ profile, distributionOpen, onToggleDistribution, onDi
       </dl>
 
       {unspent > 0 && (
-        <button
-          type="button"
-          className="n-btn qv-profile-card-unspent"
+        <Button
+          className="qv-profile-card-unspent"
           aria-expanded={panelShown}
           aria-controls={panelShown ? panelId : undefined}
           onClick={onToggleDistribution}
         >
           {unspentButtonText(unspent)}
-        </button>
+        </Button>
       )}
       {panelShown && (
         <div id={panelId}>

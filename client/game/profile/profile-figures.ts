@@ -80,9 +80,6 @@ const CLASS_CHIPS: Readonly<Record<string, ClassChip>> = {
 export const classChip = (playerClass: string | null | undefined): ClassChip =>
   CLASS_CHIPS[playerClass ?? ''] ?? LOWEST_CLASS_CHIP;
 
-/** `n-chip` plus its tone class. */
-export const chipClass = (tone: ChipTone): string => (tone ? `n-chip n-chip-${tone}` : 'n-chip');
-
 export const streakChipText = (streakDays: number | null | undefined): string => `Sequência ${orZero(streakDays)}d`;
 
 /** "{gold} · {silver} · {bronze}", or none when the purse is empty. */

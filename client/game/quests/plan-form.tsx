@@ -1,6 +1,7 @@
 import type { FormEvent } from 'react';
 import { MAX_PLAN_DAYS } from './quest-figures';
 import type { RecurringPanelState } from './use-recurring-panel';
+import { Button } from '../../core/ui';
 import { VoiceField } from '../../core/voice';
 
 type Props = Pick<
@@ -51,13 +52,12 @@ export function PlanForm(props: Props) {
           <span>dias</span>
         </label>
         <div className="qv-plan-actions">
-          <button type="submit" className="n-btn n-btn-primary" disabled={props.generating}>
-            {props.generating ? <span className="n-spinner qv-spinner-small" aria-hidden="true" /> : null}
+          <Button type="submit" variant="primary" busy={props.generating}>
             Gerar
-          </button>
-          <button type="button" className="n-btn n-btn-ghost" onClick={props.cancelForm}>
+          </Button>
+          <Button variant="ghost" onClick={props.cancelForm}>
             Cancelar
-          </button>
+          </Button>
         </div>
       </div>
     </form>

@@ -1,5 +1,6 @@
 import { TriangleAlert } from 'lucide-react';
 import { memo } from 'react';
+import { Chip } from '../../core/ui';
 import type { GameQuest } from '../game-types';
 import { deadlineText, pairsText, questBadge, questPercent } from './quest-figures';
 
@@ -27,7 +28,9 @@ export const QuestCard = memo(function QuestCard({ quest, expanded, now, onToggl
   return (
     <article className={classes.join(' ')} onClick={() => onToggle(toggleKey)}>
       <div className="qv-qcard-head">
-        <span className={`qv-qbadge qv-qbadge-${badge.variant}`}>{badge.label}</span>
+        <Chip tone={badge.tone} className="qv-qcard-type">
+          {badge.label}
+        </Chip>
         {deadline ? (
           <span className={deadline.overdue ? 'qv-qcard-deadline qv-qcard-late' : 'qv-qcard-deadline'}>
             {deadline.overdue ? <TriangleAlert aria-hidden="true" size={13} /> : null}

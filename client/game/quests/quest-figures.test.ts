@@ -82,11 +82,11 @@ describe('labels', () => {
 
   it.each([
     ['BOSS', 'CHEFE', 'boss'],
-    ['RECURRING', 'RECORRENTE', 'recurring'],
+    ['RECURRING', 'RECORRENTE', 'warn'],
     ['WEEKLY', 'SEMANAL', 'plain'],
     ['SIDE', 'SIDE', 'plain'],
-  ])('quest type %s → %s', (type, label, variant) => {
-    expect(questBadge(type)).toEqual({ label, variant });
+  ])('quest type %s → %s (%s)', (type, label, tone) => {
+    expect(questBadge(type)).toEqual({ label, tone });
   });
 
   it('writes extras and penalties as "name: value" pairs, none when empty', () => {

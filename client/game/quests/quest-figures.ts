@@ -2,24 +2,30 @@
 // badges, deadline texts, progress, recurrence and status labels, and the
 // number of days a plan asks for.
 import { twoDigits } from '../../core/base';
+import type { ChipTone } from '../../core/ui';
 import type { GameQuest, RecurringQuest } from '../game-types';
 
 const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
 const orZero = (value: unknown) => finite(value) ?? 0;
 
-/** The badge class picks the fill and text colours in quests.css. */
-const QUEST_BADGES: Record<string, { label: string; variant: string }> = {
-  DAILY: { label: 'DIÁRIA', variant: 'daily' },
-  EMERGENCY: { label: 'EMERGÊNCIA', variant: 'emergency' },
-  WEEKLY: { label: 'SEMANAL', variant: 'plain' },
-  CHALLENGE: { label: 'DESAFIO', variant: 'plain' },
-  BOSS: { label: 'CHEFE', variant: 'boss' },
-  RECURRING: { label: 'RECORRENTE', variant: 'recurring' },
+/** A quest type's badge: its text and chip tone. */
+export interface QuestBadge {
+  label: string;
+  tone: ChipTone;
+}
+
+const QUEST_BADGES: Record<string, QuestBadge> = {
+  DAILY: { label: 'DIÁRIA', tone: 'ok' },
+  EMERGENCY: { label: 'EMERGÊNCIA', tone: 'bad' },
+  WEEKLY: { label: 'SEMANAL', tone: 'plain' },
+  CHALLENGE: { label: 'DESAFIO', tone: 'plain' },
+  BOSS: { label: 'CHEFE', tone: 'boss' },
+  RECURRING: { label: 'RECORRENTE', tone: 'warn' },
 };
 
 /** An unknown type shows its own code on the plain badge. */
-export function questBadge(type: string | null | undefined): { label: string; variant: string } {
-  return QUEST_BADGES[type ?? ''] ?? { label: String(type ?? ''), variant: 'plain' };
+export function questBadge(type: string | null | undefined): QuestBadge {
+  return QUEST_BADGES[type ?? ''] ?? { label: String(type ?? ''), tone: 'plain' };
 }
 
 /** "16/12/2026": the local day, month and year; null when it is not a date. */

@@ -1,5 +1,6 @@
 import { Check, ChevronDown, ChevronUp, Pause, Play, Trash2 } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { Chip, IconButton, type ChipTone } from '../../core/ui';
 import type { RecurringQuest } from '../game-types';
 import {
   recurrenceLabel,
@@ -21,18 +22,13 @@ interface Props {
   onDelete: () => void;
 }
 
-function Action(props: { label: string; tone: string; disabled: boolean; onClick: () => void; children: ReactNode }) {
+/** A command drawn as a tinted chip: the card's state changes are light, not primary, actions. */
+function Action(props: { label: string; tone: ChipTone; disabled: boolean; onClick: () => void; children: ReactNode }) {
   return (
-    <button
-      type="button"
-      className={`qv-tint-button qv-tint-${props.tone}`}
-      title={props.label}
-      disabled={props.disabled}
-      onClick={props.onClick}
-    >
+    <Chip tone={props.tone} title={props.label} disabled={props.disabled} onClick={props.onClick}>
       {props.children}
       <span>{props.label}</span>
-    </button>
+    </Chip>
   );
 }
 
@@ -44,18 +40,17 @@ export function RecurringCard({ quest, expanded, onToggle, busy, onStatus, onDel
   return (
     <article className="n-card-flat qv-rcard">
       <div className="qv-rcard-head">
-        <button
-          type="button"
-          className="qv-icon-button"
-          aria-label={expanded ? 'Recolher' : 'Expandir'}
+        <IconButton
+          className="qv-card-toggle"
+          label={expanded ? 'Recolher' : 'Expandir'}
           aria-expanded={expanded}
           onClick={onToggle}
         >
           {expanded ? <ChevronUp aria-hidden="true" size={16} /> : <ChevronDown aria-hidden="true" size={16} />}
-        </button>
+        </IconButton>
         <h4 className="qv-rcard-title">{quest.title}</h4>
-        <span className={`n-chip n-chip-${chip.tone}`}>{chip.label}</span>
-        <span className="n-chip">{recurrenceLabel(quest.recurrence)}</span>
+        <Chip tone={chip.tone}>{chip.label}</Chip>
+        <Chip>{recurrenceLabel(quest.recurrence)}</Chip>
       </div>
       {quest.description ? (
         <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{quest.description}</p>

@@ -1,6 +1,7 @@
 import { Plus, Repeat } from 'lucide-react';
 import { useState } from 'react';
 import { DialogBox, useDialogService } from '../../core/services';
+import { Button, Chip } from '../../core/ui';
 import type { RecurringQuest } from '../game-types';
 import { PlanForm } from './plan-form';
 import { RECURRING_STATUSES, shownStatus, statusChip } from './quest-figures';
@@ -40,10 +41,10 @@ export function RecurringPanel({ quests, api }: Props) {
         <h3 id="qv-recurring-heading" className="n-kicker">
           Metas recorrentes
         </h3>
-        <button type="button" className="n-btn n-btn-outline" aria-expanded={panel.formOpen} onClick={panel.toggleForm}>
+        <Button variant="outline" aria-expanded={panel.formOpen} onClick={panel.toggleForm}>
           <Plus aria-hidden="true" size={14} />
           Nova
-        </button>
+        </Button>
       </header>
       {panel.error ? (
         <p className="qv-recurring-error" role="alert">
@@ -75,15 +76,14 @@ export function RecurringPanel({ quests, api }: Props) {
         {RECURRING_STATUSES.map((status) => {
           const chip = statusChip(status);
           return (
-            <button
+            <Chip
               key={status}
-              type="button"
-              className={`n-chip qv-status-chip${status === panel.status ? ` n-chip-${chip.tone}` : ''}`}
-              aria-pressed={status === panel.status}
+              tone={status === panel.status ? chip.tone : 'plain'}
+              pressed={status === panel.status}
               onClick={() => panel.selectStatus(status)}
             >
               {chip.label}
-            </button>
+            </Chip>
           );
         })}
       </div>

@@ -1,4 +1,5 @@
 import { ChevronDown, ChevronUp, Sparkles } from 'lucide-react';
+import { Button, Chip, IconButton } from '../../core/ui';
 import type { RecurringSuggestion } from '../game-types';
 import { recurrenceLabel, templateText } from './quest-figures';
 import { DetailList } from './detail-list';
@@ -23,16 +24,15 @@ export function SuggestionCard({ suggestion, expanded, onToggle, locked, approvi
       <div className="qv-rcard-head">
         <Sparkles aria-hidden="true" size={16} className="qv-suggestion-icon" />
         <h4 className="qv-rcard-title">{suggestion.title}</h4>
-        <span className="n-chip">{recurrenceLabel(suggestion.recurrence)}</span>
-        <button
-          type="button"
-          className="qv-icon-button"
-          aria-label={expanded ? 'Recolher' : 'Expandir'}
+        <Chip>{recurrenceLabel(suggestion.recurrence)}</Chip>
+        <IconButton
+          className="qv-card-toggle"
+          label={expanded ? 'Recolher' : 'Expandir'}
           aria-expanded={expanded}
           onClick={onToggle}
         >
           {expanded ? <ChevronUp aria-hidden="true" size={16} /> : <ChevronDown aria-hidden="true" size={16} />}
-        </button>
+        </IconButton>
       </div>
       {suggestion.description ? (
         <p className={expanded ? 'qv-rcard-text' : 'qv-rcard-text qv-clamp-1'}>{suggestion.description}</p>
@@ -48,16 +48,15 @@ export function SuggestionCard({ suggestion, expanded, onToggle, locked, approvi
         />
       ) : null}
       <div className="qv-suggestion-actions">
-        <button type="button" className="n-btn n-btn-ghost" disabled={locked} onClick={actions.onFeedback}>
+        <Button variant="ghost" disabled={locked} onClick={actions.onFeedback}>
           Dar feedback
-        </button>
-        <button type="button" className="n-btn n-btn-primary" disabled={locked} onClick={actions.onApprove}>
-          {approving ? <span className="n-spinner qv-spinner-small" aria-hidden="true" /> : null}
+        </Button>
+        <Button variant="primary" disabled={locked} busy={approving} onClick={actions.onApprove}>
           Aprovar e criar
-        </button>
-        <button type="button" className="n-btn n-btn-ghost" disabled={locked} onClick={actions.onDiscard}>
+        </Button>
+        <Button variant="ghost" disabled={locked} onClick={actions.onDiscard}>
           Descartar
-        </button>
+        </Button>
       </div>
     </article>
   );

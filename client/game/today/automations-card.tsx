@@ -1,4 +1,5 @@
 import { memo } from 'react';
+import { Button, Chip } from '../../core/ui';
 import type { Mission, Shadow } from '../game-types';
 import { bestShadows, missionLabel, returnsIn, runningMission, SHADOW_STATE_CHIPS, shadowState } from '../shadows';
 
@@ -17,9 +18,9 @@ export const AutomationsCard = memo(function AutomationsCard({ shadows, missions
         <h2 id="qv-overview-automations" className="n-kicker">
           {`Automações · ${shadows.length} automações`}
         </h2>
-        <button type="button" className="qv-link-button" onClick={onManage}>
+        <Button variant="link" onClick={onManage}>
           gerenciar
-        </button>
+        </Button>
       </header>
       {shadows.length === 0 ? (
         <p className="qv-overview-empty">Conclua tarefas de dificuldade 5 ou maior para liberar automações.</p>
@@ -43,7 +44,7 @@ export const AutomationsCard = memo(function AutomationsCard({ shadows, missions
                   <span className="qv-shadow-name">{shadow.name}</span>
                   <span className="qv-shadow-line">{line}</span>
                 </span>
-                <span className={chip.tone === 'plain' ? 'n-chip' : `n-chip n-chip-${chip.tone}`}>{chip.label}</span>
+                <Chip tone={chip.tone}>{chip.label}</Chip>
               </li>
             );
           })}

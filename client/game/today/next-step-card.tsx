@@ -1,6 +1,7 @@
 import { Bot, Timer } from 'lucide-react';
 import { memo } from 'react';
 import { go } from '../../core/shell';
+import { Button, Chip } from '../../core/ui';
 import type { OpenFocusPicker } from '../hunts';
 import type { NextStep } from './today-figures';
 
@@ -15,8 +16,8 @@ export const NextStepCard = memo(function NextStepCard({ step, openPicker }: Pro
     <section className="n-card n-corners qv-next-step" aria-labelledby="qv-next-step-title">
       <p className="n-kicker">Próximo passo</p>
       <div className="qv-next-step-chips">
-        <span className={`n-chip n-chip-${step.tone}`}>{step.tag}</span>
-        {step.difficulty !== null ? <span className="n-chip">{`Dificuldade ${step.difficulty}`}</span> : null}
+        <Chip tone={step.tone}>{step.tag}</Chip>
+        {step.difficulty !== null ? <Chip>{`Dificuldade ${step.difficulty}`}</Chip> : null}
       </div>
       <h2 id="qv-next-step-title" className="qv-next-step-title">
         {step.title}
@@ -32,15 +33,15 @@ export const NextStepCard = memo(function NextStepCard({ step, openPicker }: Pro
       ) : null}
       <div className="qv-next-step-actions">
         {openPicker ? (
-          <button type="button" className="n-btn n-btn-primary" onClick={() => openPicker(step.card ?? undefined)}>
+          <Button variant="primary" onClick={() => openPicker(step.card ?? undefined)}>
             <Timer size={16} aria-hidden="true" />
             Iniciar Sessão de foco
-          </button>
+          </Button>
         ) : null}
-        <button type="button" className="n-btn n-btn-outline" onClick={() => go('architect')}>
+        <Button variant="outline" onClick={() => go('architect')}>
           <Bot size={16} aria-hidden="true" />
           Perguntar ao Assistente
-        </button>
+        </Button>
       </div>
     </section>
   );

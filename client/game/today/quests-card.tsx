@@ -1,4 +1,5 @@
 import { memo } from 'react';
+import { Button, Chip } from '../../core/ui';
 import type { GameQuest } from '../game-types';
 import { questChip, questDeadline, questProgress } from './today-figures';
 
@@ -15,9 +16,9 @@ export const QuestsCard = memo(function QuestsCard({ quests, onShowAll }: Props)
         <h2 id="qv-overview-quests" className="n-kicker">
           Metas ativas
         </h2>
-        <button type="button" className="qv-link-button" onClick={onShowAll}>
+        <Button variant="link" onClick={onShowAll}>
           ver todas
-        </button>
+        </Button>
       </header>
       {quests.length === 0 ? (
         <p className="qv-overview-empty">Nenhuma meta ativa no momento.</p>
@@ -31,7 +32,7 @@ export const QuestsCard = memo(function QuestsCard({ quests, onShowAll }: Props)
             return (
               <li key={String(quest.id ?? index)} className="qv-quest-row">
                 <div className="qv-quest-row-top">
-                  <span className={`n-chip n-chip-${chip.tone}`}>{chip.label}</span>
+                  <Chip tone={chip.tone}>{chip.label}</Chip>
                   {deadline ? (
                     <span className={deadline.expired ? 'qv-quest-deadline qv-bad-text' : 'qv-quest-deadline'}>
                       {deadline.text}

@@ -1,6 +1,7 @@
 import { RefreshCw } from 'lucide-react';
 import { useState } from 'react';
 import { shortTime } from '../../core/services';
+import { Button } from '../../core/ui';
 
 interface Props {
   /** When the last secondary load finished. */
@@ -16,9 +17,8 @@ export function SyncButton({ syncedAt, onSync }: Props) {
     void onSync().finally(() => setRunning(false));
   };
   return (
-    <button
-      type="button"
-      className="n-btn n-btn-outline qv-today-sync"
+    <Button
+      variant="outline"
       title={time ? `Sincronizado às ${time}` : 'Sincronizar com o Trello'}
       onClick={run}
       disabled={running}
@@ -26,6 +26,6 @@ export function SyncButton({ syncedAt, onSync }: Props) {
       <RefreshCw size={14} aria-hidden="true" className={running ? 'qv-today-sync-turning' : undefined} />
       <span>Sync</span>
       {time ? <span className="qv-today-sync-time">{time}</span> : null}
-    </button>
+    </Button>
   );
 }

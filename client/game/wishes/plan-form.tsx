@@ -1,4 +1,5 @@
 import { useRef, useState, type FormEvent } from 'react';
+import { Button } from '../../core/ui';
 import { VoiceField } from '../../core/voice';
 import { failureText } from './wish-figures';
 
@@ -49,16 +50,9 @@ export function PlanForm({ plan, onPlanned }: Props) {
           onChange={(event) => setText(event.target.value)}
           disabled={planning}
         />
-        <button type="submit" className="n-btn n-btn-primary qv-wish-submit" disabled={planning || blank}>
-          {planning ? (
-            <>
-              <span className="n-spinner qv-wish-spinner" aria-hidden="true" />
-              Quorvel planeja…
-            </>
-          ) : (
-            'Criar plano'
-          )}
-        </button>
+        <Button type="submit" variant="primary" className="qv-wish-submit" busy={planning} disabled={blank}>
+          {planning ? 'Quorvel planeja…' : 'Criar plano'}
+        </Button>
       </div>
       {planning ? (
         <p className="qv-wish-form-note" role="status">

@@ -1,5 +1,6 @@
 import { Check, Pause, Play, Trash2 } from 'lucide-react';
 import { useRef, useState } from 'react';
+import { Button, Chip } from '../../core/ui';
 import type { RecurringQuest } from '../game-types';
 import { LinkedQuests } from './linked-quests';
 import { useWishQuests } from './use-wish-quests';
@@ -17,8 +18,6 @@ interface Props {
 
 /** What a card's button does: a new status, or deleting the wish. */
 type CardCommand = WishStatus | 'DELETE';
-
-const spinner = <span className="n-spinner qv-wish-spinner" aria-hidden="true" />;
 
 /**
  * One command of a card at a time: while one runs every button is disabled
@@ -58,7 +57,7 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
   return (
     <article className="n-card qv-wish-card" aria-label={title}>
       <header className="qv-wish-card-head">
-        <span className={chip.tone === 'plain' ? 'n-chip' : `n-chip n-chip-${chip.tone}`}>{chip.label}</span>
+        <Chip tone={chip.tone}>{chip.label}</Chip>
         {since ? <span className="qv-wish-since">{since}</span> : null}
       </header>
       <h2 className="qv-wish-title">{title}</h2>
@@ -71,33 +70,33 @@ export function WishCard({ wish, api, onStatus, onDelete }: Props) {
           const Icon = ACTION_ICONS[action.status];
           const busy = running === action.status;
           return (
-            <button
+            <Button
               key={action.status}
-              type="button"
-              className={
-                action.ok ? 'n-btn n-btn-ghost qv-wish-action qv-wish-action-ok' : 'n-btn n-btn-ghost qv-wish-action'
-              }
+              variant="ghost"
+              small
+              className={action.ok ? 'qv-wish-action-ok' : undefined}
               title={action.label}
               disabled={locked}
-              aria-busy={busy || undefined}
+              busy={busy}
               onClick={() => run(action.status, () => onStatus(wish, action.status))}
             >
-              {busy ? spinner : <Icon size={14} aria-hidden="true" />}
+              {busy ? null : <Icon size={14} aria-hidden="true" />}
               {action.label}
-            </button>
+            </Button>
           );
         })}
-        <button
-          type="button"
-          className="n-btn n-btn-ghost qv-wish-action qv-wish-action-bad"
+        <Button
+          variant="ghost"
+          small
+          className="qv-wish-action-bad"
           title="Apagar"
           disabled={locked}
-          aria-busy={running === 'DELETE' || undefined}
+          busy={running === 'DELETE'}
           onClick={() => run('DELETE', () => onDelete(wish))}
         >
-          {running === 'DELETE' ? spinner : <Trash2 size={14} aria-hidden="true" />}
+          {running === 'DELETE' ? null : <Trash2 size={14} aria-hidden="true" />}
           Apagar
-        </button>
+        </Button>
       </div>
     </article>
   );

@@ -9,10 +9,15 @@ import {
   typeExpression,
   type CalcKey,
 } from './calc-keys';
+import { Button, SegmentedControl } from '../../core/ui';
 import './scientific-calculator.css';
 
 const WIDE_KEYS: readonly CalcKey[] = ['0', '='];
 const KEY_LABELS: Partial<Record<CalcKey, string>> = { '⌫': 'Apagar', C: 'Limpar tudo', '=': 'Calcular' };
+const ANGLE_UNITS = [
+  { value: 'deg', label: 'Graus' },
+  { value: 'rad', label: 'Rad' },
+] as const;
 
 /** The calculator panel: typed or keyed expressions, computed here and never sent anywhere. */
 export function ScientificCalculator() {
@@ -47,30 +52,24 @@ export function ScientificCalculator() {
       >
         {state.result}
       </output>
-      <div className="qv-calc-units" role="group" aria-label="Unidade dos ângulos">
-        {(['deg', 'rad'] as const).map((unit) => (
-          <button
-            key={unit}
-            type="button"
-            className={state.unit === unit ? 'n-btn n-btn-primary' : 'n-btn n-btn-ghost'}
-            aria-pressed={state.unit === unit}
-            onClick={() => setState((current) => setAngleUnit(current, unit))}
-          >
-            {unit === 'deg' ? 'Graus' : 'Rad'}
-          </button>
-        ))}
-      </div>
+      <SegmentedControl
+        className="qv-calc-units"
+        label="Unidade dos ângulos"
+        segments={ANGLE_UNITS}
+        value={state.unit}
+        onChange={(unit) => setState((current) => setAngleUnit(current, unit))}
+      />
       <div className="qv-calc-keypad">
         {KEYPAD.flat().map((key) => (
-          <button
+          <Button
             key={key}
-            type="button"
-            className={`n-btn qv-calc-key${WIDE_KEYS.includes(key) ? ' qv-calc-wide' : ''}${key === '=' ? ' n-btn-primary' : ''}`}
+            variant={key === '=' ? 'primary' : undefined}
+            className={WIDE_KEYS.includes(key) ? 'qv-calc-key qv-calc-wide' : 'qv-calc-key'}
             aria-label={KEY_LABELS[key]}
             onClick={() => press(key)}
           >
             {key}
-          </button>
+          </Button>
         ))}
       </div>
       <p className="qv-calc-footer">{footerText(state)}</p>

@@ -1,4 +1,5 @@
 import { Calculator, Eraser, Trash, Undo2, X, type LucideIcon } from 'lucide-react';
+import { Button, IconButton } from '../../core/ui';
 import {
   INK_COLOURS,
   INK_WIDTHS,
@@ -32,17 +33,9 @@ interface IconToolProps {
 
 function IconTool({ icon: Icon, label, pressed, disabled, onClick }: IconToolProps) {
   return (
-    <button
-      type="button"
-      className="qv-ink-tool"
-      aria-label={label}
-      title={label}
-      aria-pressed={pressed}
-      disabled={disabled}
-      onClick={onClick}
-    >
+    <IconButton className="qv-ink-tool" label={label} aria-pressed={pressed} disabled={disabled} onClick={onClick}>
       <Icon aria-hidden="true" size={18} />
-    </button>
+    </IconButton>
   );
 }
 
@@ -54,31 +47,28 @@ export function InkToolbar(props: InkToolbarProps) {
     <div className="n-card qv-ink-bar" role="toolbar" aria-label="Ferramentas de escrita">
       <div className="qv-ink-group" role="group" aria-label="Cor">
         {INK_COLOURS.map((colour) => (
-          <button
+          <IconButton
             key={colour.value}
-            type="button"
-            className="qv-ink-tool qv-ink-swatch"
-            style={{ color: colour.value }}
-            aria-label={colour.name}
-            title={colour.name}
+            className="qv-ink-tool"
+            label={colour.name}
             aria-pressed={!tools.borracha && tools.cor === colour.value}
             onClick={() => onTool({ type: 'colour', cor: colour.value })}
-          />
+          >
+            <span className="qv-ink-swatch" style={{ background: colour.value }} aria-hidden="true" />
+          </IconButton>
         ))}
       </div>
       <div className="qv-ink-group" role="group" aria-label="Espessura">
         {INK_WIDTHS.map((width) => (
-          <button
+          <IconButton
             key={width}
-            type="button"
-            className="qv-ink-tool qv-ink-width"
-            aria-label={`Traço ${width}px`}
-            title={`Traço ${width}px`}
+            className="qv-ink-tool"
+            label={`Traço ${width}px`}
             aria-pressed={!tools.borracha && tools.espessura === width}
             onClick={() => onTool({ type: 'width', espessura: width })}
           >
-            <span style={{ width: width + 2, height: width + 2 }} />
-          </button>
+            <span className="qv-ink-width" style={{ width: width + 2, height: width + 2 }} aria-hidden="true" />
+          </IconButton>
         ))}
         <IconTool icon={Eraser} label="Borracha" pressed={tools.borracha} onClick={() => onTool({ type: 'eraser' })} />
       </div>
@@ -96,9 +86,9 @@ export function InkToolbar(props: InkToolbarProps) {
         title="Opacidade do papel"
         onChange={(event) => onTool({ type: 'paper', percent: Number(event.target.value) })}
       />
-      <button type="button" className="n-btn qv-ink-mode" title={mode.tooltip} onClick={() => onTool({ type: 'mode' })}>
+      <Button title={mode.tooltip} onClick={() => onTool({ type: 'mode' })}>
         {mode.label}
-      </button>
+      </Button>
       <IconTool
         icon={Calculator}
         label="Calculadora científica"
@@ -106,9 +96,9 @@ export function InkToolbar(props: InkToolbarProps) {
         onClick={props.onToggleCalculator}
       />
       <div className="qv-ink-actions">
-        <button type="button" className="n-btn n-btn-primary" disabled={empty || saving} onClick={props.onSave}>
+        <Button variant="primary" disabled={empty} busy={saving} onClick={props.onSave}>
           {saving ? 'enviando…' : 'Salvar no notebook'}
-        </button>
+        </Button>
         <IconTool icon={X} label="Fechar" disabled={saving} onClick={props.onClose} />
       </div>
     </div>
