@@ -26,7 +26,7 @@ export const recordsPages: PageEntry[] = [
     },
     icon: UserRound,
     nav: { group: 'archive', order: 2 },
-    component: lazyPage(() => import('./memories-page')),
+    component: lazyPage(() => import('./memories/memories-page')),
   },
   {
     id: 'analytics',

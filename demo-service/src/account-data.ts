@@ -8,6 +8,9 @@ import { demoGame } from './demo-game.ts';
 import { demoStudy } from './demo-study.ts';
 import { emptyGameRecords, type GameRecords } from './game-records.ts';
 import { emptyStudy, type StudyData } from './study.ts';
+import { demoMemories } from './demo-memories.ts';
+import { emptyMemories, type MemoryData } from './memories.ts';
+import { emptyTeaching, type TeachingData } from './teaching-jobs.ts';
 
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
 export const ATTRIBUTE_CODES: readonly AttributeCode[] = ['FOR', 'AGI', 'VIT', 'INT', 'PER'];
@@ -93,6 +96,10 @@ export interface AccountData {
   pomodoro: ActivePomodoro | null;
   /** Study tracks with their sources, lessons, lesson generations and review items. */
   study: StudyData;
+  /** Memories, the profile map built from them and the policy's audit. */
+  memories: MemoryData;
+  /** The tutor's jobs (consolidations and the like), followed at /teaching/jobs. */
+  teaching: TeachingData;
 }
 
 export interface ActivePomodoro {
@@ -153,6 +160,8 @@ export function emptyAccountData(): AccountData {
     sync: { last_synced_at: null },
     pomodoro: null,
     study: emptyStudy(),
+    memories: emptyMemories(),
+    teaching: emptyTeaching(),
   };
 }
 
@@ -168,5 +177,7 @@ export function demoAccountData(now: Date): AccountData {
     sync: { last_synced_at: null },
     pomodoro: null,
     study: demoStudy(now),
+    memories: demoMemories(now),
+    teaching: emptyTeaching(),
   };
 }

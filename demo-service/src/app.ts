@@ -19,6 +19,11 @@ import { studyRoutes } from './routes/study.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
 import { wishRoutes } from './routes/wishes.ts';
+import { memoryRoutes } from './routes/memories.ts';
+import { profileRoutes } from './routes/profile.ts';
+import { teachingRoutes } from './routes/teaching.ts';
+import { CONSOLIDATION_KIND, consolidationJob } from './profile-consolidation.ts';
+import { TeachingJobs } from './teaching-jobs.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -66,6 +71,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   const hub = new StreamHub(bus, options.heartbeatMs ?? DEFAULT_HEARTBEAT_MS);
   const voiceAnswers = new VoiceAnswers();
   const studyEngine = new StudyEngine();
+  // The tutor's jobs registry; each kind of tutor work plugs in here.
+  const teachingJobs = new TeachingJobs();
+  teachingJobs.register(CONSOLIDATION_KIND, consolidationJob);
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -96,6 +104,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       clock,
       voiceAnswers,
       studyEngine,
+      teachingJobs,
     });
   }
 
@@ -122,6 +131,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
+  await app.register(memoryRoutes, { prefix: `${API_PREFIX}/memories`, store });
+  await app.register(profileRoutes, { prefix: `${API_PREFIX}/profile`, store, jobs: teachingJobs });
+  await app.register(teachingRoutes, { prefix: `${API_PREFIX}/teaching`, store, jobs: teachingJobs });
 
   return app;
 }

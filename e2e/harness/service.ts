@@ -196,6 +196,16 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/board/bulk-failures`, { card_ids: cardIds });
   }
 
+  /** Tutor jobs of `kind` take `seconds` of service clock from now on (until reset). */
+  async setTeachingJobSeconds(kind: string, seconds: number): Promise<void> {
+    await this.#control('teaching/settings', { kind, seconds });
+  }
+
+  /** Replaces an account's memories and other profile evidence by generated ones. */
+  async fillMemories(userId: string, counts: { memories?: number; evidence?: number }): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/memories`, counts);
+  }
+
   /** Sends a change notice to the open events streams (of one user, or all). */
   async pushEvent(event: { event_type: string; event: string; metadata?: object; user_id?: string }): Promise<void> {
     await this.#control('events/push', event);

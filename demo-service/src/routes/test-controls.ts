@@ -13,6 +13,8 @@ import type { StreamHub } from '../streams.ts';
 import { SIMULATED_FAILURE, STUDY_WORK_KINDS, type StudyEngine, type StudyWorkKind } from '../study-engine.ts';
 import { generatedBoard, type StagedBoard, stagedBoard } from '../test-boards.ts';
 import type { VoiceAnswer, VoiceAnswers } from '../voice-answers.ts';
+import type { TeachingJobs } from '../teaching-jobs.ts';
+import { filledMemories } from '../test-memories.ts';
 
 export const TEST_PREFIX = '/__test';
 
@@ -23,6 +25,7 @@ export interface TestControlsOptions {
   clock: Clock;
   voiceAnswers: VoiceAnswers;
   studyEngine: StudyEngine;
+  teachingJobs: TeachingJobs;
 }
 
 const userTarget = { user_id: { type: 'string', minLength: 1 } } as const;
@@ -193,7 +196,7 @@ export function installFaultHooks(app: FastifyInstance, faults: Faults): void {
 /** Controls for end-to-end tests; registered only when the service runs with --test. */
 export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
   app,
-  { store, faults, hub, clock, voiceAnswers, studyEngine },
+  { store, faults, hub, clock, voiceAnswers, studyEngine, teachingJobs },
 ) => {
   app.post('/reset', async (_request, reply) => {
     // The clock first: the seed is stamped with the service's time.
@@ -203,6 +206,7 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
     hub.reset();
     voiceAnswers.reset();
     studyEngine.reset();
+    teachingJobs.reset();
     return reply.code(204).send();
   });
 
@@ -604,6 +608,85 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       const { kind, message = SIMULATED_FAILURE.message, action = SIMULATED_FAILURE.action } = request.body;
       studyEngine.failNext(kind, { message, action });
       return reply.code(204).send();
+    },
+  );
+
+  // The next tutor job of that kind (e.g. "profile_consolidation") ends in ERROR with this message.
+  app.post<{ Body: { kind: string; message?: string } }>(
+    '/teaching/fail-next',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['kind'],
+          properties: {
+            kind: { type: 'string', minLength: 1 },
+            message: { type: 'string', minLength: 1 },
+          },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { kind, message } = request.body;
+      if (!teachingJobs.kinds.includes(kind))
+        return reply.code(422).send({ detail: `Tipo de tarefa desconhecido: ${kind}.` });
+      teachingJobs.failNext(kind, message);
+      return reply.code(204).send();
+    },
+  );
+
+  // How long tutor jobs of a kind take on the service clock, until reset.
+  app.post<{ Body: { kind: string; seconds: number } }>(
+    '/teaching/settings',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['kind', 'seconds'],
+          properties: {
+            kind: { type: 'string', minLength: 1 },
+            seconds: { type: 'integer', minimum: 0, maximum: 86400 },
+          },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { kind, seconds } = request.body;
+      if (!teachingJobs.kinds.includes(kind))
+        return reply.code(422).send({ detail: `Tipo de tarefa desconhecido: ${kind}.` });
+      teachingJobs.setDuration(kind, seconds * 1000);
+      return { kind, seconds };
+    },
+  );
+
+  // Replaces the account's memories and evidence with generated ones (for measuring the page), or makes the store unavailable.
+  app.post<{ Params: { user_id: string }; Body: { memories?: number; evidence?: number; available?: boolean } }>(
+    '/accounts/:user_id/memories',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          properties: {
+            memories: { type: 'integer', minimum: 0, maximum: 2000 },
+            evidence: { type: 'integer', minimum: 0, maximum: 2000 },
+            available: { type: 'boolean' },
+          },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      const data = store.dataOf(userId);
+      const { memories, evidence, available } = request.body ?? {};
+      if (memories !== undefined || evidence !== undefined) {
+        Object.assign(data.memories, filledMemories(memories ?? 0, evidence ?? 0, clock.now()));
+      }
+      if (available !== undefined) data.memories.memory_available = available;
+      return { memories: data.memories.records.length, evidence: data.memories.other_evidence.length };
     },
   );
 };
