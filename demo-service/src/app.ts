@@ -7,6 +7,7 @@ import { Faults } from './faults.ts';
 import { EventBus } from './events.ts';
 import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
+import { analyticsRoutes } from './routes/analytics.ts';
 import { armyRoutes } from './routes/army.ts';
 import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
@@ -122,6 +123,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
+  await app.register(analyticsRoutes, { prefix: `${API_PREFIX}/analytics`, store });
 
   return app;
 }
