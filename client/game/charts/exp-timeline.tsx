@@ -48,7 +48,7 @@ function ExpTimeline({ entries }: ExpTimelineProps) {
           </BarChart>
         </ResponsiveContainer>
       ) : null}
-      <ul className="qv-exp-entries">
+      <ul className="qv-exp-entries" tabIndex={0} aria-label="Últimos registros de pontos">
         {entries.slice(0, TIMELINE_ENTRIES).map((entry, index) => {
           const line = expEntryLine(entry);
           return (

@@ -106,7 +106,7 @@ function OverdueCards({ overdue }: { overdue: BoardFigures['overdue'] }) {
       {overdue.length === 0 ? (
         <p className="qv-progress-empty">Nenhuma tarefa vencido</p>
       ) : (
-        <ul className="qv-progress-overdue">
+        <ul className="qv-progress-overdue" tabIndex={0} aria-label="Cards vencidos">
           {overdue.map((card, index) => (
             <li key={`${card.name}|${index}`}>
               <span className="qv-progress-overdue-name">{card.name}</span>

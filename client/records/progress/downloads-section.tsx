@@ -38,7 +38,12 @@ function DownloadFiguresView({ data, readAt }: { data: Record<string, unknown>; 
       {figures.table.length === 0 ? (
         <p className="qv-progress-empty">Nenhum download de visitante registrado neste período.</p>
       ) : (
-        <div className="qv-progress-table-scroll">
+        <div
+          className="qv-progress-table-scroll"
+          role="region"
+          tabIndex={0}
+          aria-label="Por plataforma, versão e origem"
+        >
           <table className="qv-progress-table">
             <thead>
               <tr>
