@@ -1,5 +1,7 @@
+import { lazy } from 'react';
 import { Sun, Target } from 'lucide-react';
 import { lazyPage, type PageEntry } from '../core/shell';
+import type { GameApi } from './game-api';
 
 export const gamePages: PageEntry[] = [
   {
@@ -29,3 +31,12 @@ export const gamePages: PageEntry[] = [
 
 export { FocusChip, HuntProvider, useFocusPicker, useHunts, type OpenFocusPicker } from './hunts';
 export type { HuntCard } from './game-types';
+
+// The progress page's charts: loaded with it, so that the chart library never rides in the start chunk.
+export const AttributeRadar = lazy(() => import('./charts/attribute-radar'));
+export const ExpTimeline = lazy(() => import('./charts/exp-timeline'));
+export { CHART_TOOLTIP } from './charts/chart-tooltip';
+export { chartsAnimate } from './charts/chart-motion';
+export { gameApi } from './game-api';
+export type { ExpLogEntry } from './game-types';
+export type ProgressGameApi = Pick<GameApi, 'getGameProfile' | 'getGameExpLog'>;

@@ -38,6 +38,6 @@ export const recordsPages: PageEntry[] = [
     },
     icon: ChartLine,
     nav: { group: 'archive', order: 3 },
-    component: lazyPage(() => import('./analytics-page')),
+    component: lazyPage(() => import('./progress/progress-page')),
   },
 ];

@@ -7,6 +7,7 @@ import { Faults } from './faults.ts';
 import { EventBus } from './events.ts';
 import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
+import { analyticsRoutes } from './routes/analytics.ts';
 import { armyRoutes } from './routes/army.ts';
 import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
@@ -134,6 +135,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(memoryRoutes, { prefix: `${API_PREFIX}/memories`, store });
   await app.register(profileRoutes, { prefix: `${API_PREFIX}/profile`, store, jobs: teachingJobs });
   await app.register(teachingRoutes, { prefix: `${API_PREFIX}/teaching`, store, jobs: teachingJobs });
+  await app.register(analyticsRoutes, { prefix: `${API_PREFIX}/analytics`, store });
 
   return app;
 }

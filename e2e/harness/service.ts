@@ -159,8 +159,15 @@ export class DemoService {
   async registerSession(session: {
     token: string;
     user: { user_id: string; email: string; name: string };
+    /** Console capabilities to give the account (kept when a later call names none). */
+    capabilities?: string[];
   }): Promise<void> {
-    await this.#control('sessions', { token: session.token, ...session.user });
+    const { capabilities } = session;
+    await this.#control('sessions', {
+      token: session.token,
+      ...session.user,
+      ...(capabilities ? { capabilities } : {}),
+    });
   }
 
   /** Sets fields of an account's game profile and replaces whole game records (quests, penalties, …). */

@@ -1,5 +1,0 @@
-import { PagePlaceholder } from '../core/shell';
-
-export default function AnalyticsPage() {
-  return <PagePlaceholder />;
-}
