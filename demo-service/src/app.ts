@@ -8,6 +8,9 @@ import { EventBus } from './events.ts';
 import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
 import { armyRoutes } from './routes/army.ts';
+import { consoleTestControls } from './routes/console-controls.ts';
+import { integrationRoutes } from './routes/integrations.ts';
+import { teachingJobRoutes } from './routes/teaching-jobs.ts';
 import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
 import { eventsRoutes } from './routes/events.ts';
@@ -97,6 +100,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       voiceAnswers,
       studyEngine,
     });
+    await app.register(consoleTestControls, { prefix: TEST_PREFIX, store });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -106,7 +110,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });
   await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
-  await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
+  await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin`, store });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(pomodoroRoutes, { prefix: `${API_PREFIX}/game/pomodoro`, store });
   await app.register(recurringStatusRoutes, { prefix: `${API_PREFIX}/game`, store });
@@ -122,6 +126,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
+  await app.register(integrationRoutes, { prefix: `${API_PREFIX}/integrations`, store });
+  // Console jobs (account deletions, configuration tests) are read like the tutor's jobs.
+  await app.register(teachingJobRoutes, { prefix: `${API_PREFIX}/teaching`, store });
 
   return app;
 }
