@@ -167,8 +167,8 @@ export function AccessList({ api, clipboard }: AccessListProps) {
       <section className="qv-int-panel" aria-labelledby="qv-int-connect">
         <h3 id="qv-int-connect">Conectar no seu agente</h3>
         <p>
-          Para conectar com OAuth, informe esta URL no seu agente. Ele abrirá o Quorvel para você entrar e autorizar
-          as permissões. Você pode revogar o acesso aqui a qualquer momento.
+          Para conectar com OAuth, informe esta URL no seu agente. Ele abrirá o Quorvel para você entrar e autorizar as
+          permissões. Você pode revogar o acesso aqui a qualquer momento.
         </p>
         <code className="qv-int-endpoint">{endpoint}</code>
         <p>Se o cliente usa uma chave manual, copie a configuração abaixo.</p>

@@ -49,7 +49,9 @@ export function issueAccess(
 ): { record: McpAccessRecord; key: string } {
   const key = `qvm_${randomBytes(24).toString('base64url')}`;
   const expires =
-    fields.expires_in_days === null ? null : new Date(now.getTime() + fields.expires_in_days * 86_400_000).toISOString();
+    fields.expires_in_days === null
+      ? null
+      : new Date(now.getTime() + fields.expires_in_days * 86_400_000).toISOString();
   return {
     key,
     record: {
@@ -72,7 +74,7 @@ export const isActive = (record: McpAccessRecord, now: Date): boolean =>
 
 /** What the list shows of a record: never its hash. */
 export function accessView(record: McpAccessRecord, now: Date) {
-  const { token_hash: _hash, user_id: _user, ...shown } = record;
+  const shown = (({ token_hash: _hash, user_id: _user, ...rest }: McpAccessRecord) => rest)(record);
   return { ...shown, active: isActive(record, now) };
 }
 

@@ -78,10 +78,20 @@ export function seedState(now: Date): ServiceState {
   };
   operatorPassword ??= hashPasswordSync(DEMO_OPERATOR.password);
   supportPassword ??= hashPasswordSync(DEMO_SUPPORT.password);
-  const { password: _o, ...operatorFields } = DEMO_OPERATOR;
-  const { password: _s, ...supportFields } = DEMO_SUPPORT;
-  const operator: Account = { ...operatorFields, password: operatorPassword, capabilities: [...CAPABILITIES] };
-  const support: Account = { ...supportFields, password: supportPassword, capabilities: ['audit:read'] };
+  const operator: Account = {
+    user_id: DEMO_OPERATOR.user_id,
+    email: DEMO_OPERATOR.email,
+    name: DEMO_OPERATOR.name,
+    password: operatorPassword,
+    capabilities: [...CAPABILITIES],
+  };
+  const support: Account = {
+    user_id: DEMO_SUPPORT.user_id,
+    email: DEMO_SUPPORT.email,
+    name: DEMO_SUPPORT.name,
+    password: supportPassword,
+    capabilities: ['audit:read'],
+  };
   const customers = generatedCustomers(now);
   const accounts: Account[] = [
     demo,
@@ -97,20 +107,13 @@ export function seedState(now: Date): ServiceState {
   ];
   const integrations = emptyIntegrations();
   // A consent request waiting for the demo account, for the consent view of `make run`.
-  openOAuthRequest(
-    integrations,
-    { id: DEMO_OAUTH_REQUEST_ID, user_id: demo.user_id, ttl_ms: 30 * 86_400_000 },
-    now,
-  );
+  openOAuthRequest(integrations, { id: DEMO_OAUTH_REQUEST_ID, user_id: demo.user_id, ttl_ms: 30 * 86_400_000 }, now);
   return {
     config: { signup_enabled: true },
     accounts: new Map(accounts.map((account) => [account.email, account])),
     tokens: new Map(),
     data: new Map(
-      accounts.map((account) => [
-        account.user_id,
-        account === demo ? demoAccountData(now) : emptyAccountData(),
-      ]),
+      accounts.map((account) => [account.user_id, account === demo ? demoAccountData(now) : emptyAccountData()]),
     ),
     integrations,
     console: seedConsole(now, customers),

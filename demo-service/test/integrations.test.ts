@@ -85,7 +85,7 @@ describe('agent access keys', () => {
 });
 
 describe('consent requests', () => {
-  const decide = (app: FastifyInstance, id: string, payload: unknown, token = TOKEN) =>
+  const decide = (app: FastifyInstance, id: string, payload: object, token = TOKEN) =>
     app.inject({
       method: 'POST',
       url: `/api/v1/integrations/mcp/oauth/requests/${encodeURIComponent(id)}/decision`,

@@ -10,7 +10,14 @@ export interface ConsoleControlsOptions {
 export const consoleTestControls: FastifyPluginAsync<ConsoleControlsOptions> = async (app, { store }) => {
   // A consent request waiting for one account's answer.
   app.post<{
-    Body: { user_id: string; id?: string; client_name?: string; redirect_uri?: string; scopes?: string[]; ttl_ms?: number };
+    Body: {
+      user_id: string;
+      id?: string;
+      client_name?: string;
+      redirect_uri?: string;
+      scopes?: string[];
+      ttl_ms?: number;
+    };
   }>(
     '/integrations/oauth-requests',
     {

@@ -16,9 +16,12 @@ export const teachingJobRoutes: FastifyPluginAsync<TeachingJobRoutesOptions> = a
   app.addHook('onRequest', app.requireUser);
   app.get<{ Params: { id: string } }>('/jobs/:id', async (request, reply) => {
     const job = store.state.console.jobs.get(request.params.id);
-    if (!job || job.owner_id !== request.user!.user_id) return reply.code(404).send({ detail: 'Tarefa não encontrada.' });
+    if (!job || job.owner_id !== request.user!.user_id)
+      return reply.code(404).send({ detail: 'Tarefa não encontrada.' });
     if (settleJob(job, app.clock.now(), (done) => finishJob(store, done))) {
-      app.events.publish(job.owner_id, 'ADMIN', job.status === 'READY' ? 'JOB_READY' : 'JOB_FAILED', { job_id: job.id });
+      app.events.publish(job.owner_id, 'ADMIN', job.status === 'READY' ? 'JOB_READY' : 'JOB_FAILED', {
+        job_id: job.id,
+      });
     }
     return jobView(job);
   });
