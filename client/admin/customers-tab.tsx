@@ -19,7 +19,8 @@ import { Paging } from './paging';
 import { SearchForm } from './search-form';
 
 export const SAVE_FAILED = 'Não foi possível salvar o arquivo em Downloads.';
-export const archiveName = (id: string) => `quorvel-${id}.zip`;
+/** "quorvel-<id>.zip"; an id's characters that a file name should not hold become "_". */
+export const archiveName = (id: string) => `quorvel-${id.replace(/[^\w.-]/g, '_')}.zip`;
 export const archiveSaved = (id: string) =>
   `Arquivo ${archiveName(id)} salvo na pasta Downloads, legível somente pelo seu usuário.`;
 
@@ -228,7 +229,12 @@ export function CustomersTab({ api, capabilities, refresh, report, tell }: TabPr
       <ul className="qv-admin-cards">
         {list.results.map((customer) => (
           <li key={customer.user_id}>
-            <button type="button" className="qv-admin-card" onClick={() => setSelected(customer.user_id)}>
+            <button
+              type="button"
+              className="qv-admin-card"
+              aria-label={`${customer.name || customer.email}, ${customer.email}`}
+              onClick={() => setSelected(customer.user_id)}
+            >
               <strong>{customer.name || customer.email}</strong>
               <span>{customer.email}</span>
               <Pill tone={customer.status === 'active' ? 'ok' : 'warn'}>
