@@ -5,7 +5,14 @@ import { installFakeHost, type FakeHost } from '../core/host/testing/fake-host';
 import { DELETE_WARNING } from './action-dialog';
 import { AdminPage } from './admin-page';
 import type { AdminApi, AdminJob } from './api';
-import { DELETE_FAILED, JOB_POLL_MS, NO_ACCESS, SUPPORT_IN_BROWSER } from './console-figures';
+import {
+  DELETE_FAILED,
+  EVALUATION_STOPPED,
+  JOB_POLL_MS,
+  NO_ACCESS,
+  REGISTRY_PENDING,
+  SUPPORT_IN_BROWSER,
+} from './console-figures';
 import { archiveSaved } from './customers-tab';
 import { customerDetail, fakeAdminApi } from './testing';
 
@@ -300,5 +307,57 @@ describe('a trace', () => {
     expect(screen.getByLabelText('Saída de study-deep').textContent).toBe('<img src=x onerror="alert(1)">');
     expect(document.querySelector('.qv-admin-content img')).toBeNull();
     expect(fake.callsOf('trace')).toEqual(['trace tr-1 false', 'trace tr-1 true']);
+  });
+});
+
+describe('agent configurations', () => {
+  it('publishes only a passed version with a reason, reports a pending registry and a stopped test', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    const fake = fakeAdminApi(['config:read', 'config:write'], {
+      configs: async () => [
+        {
+          name: 'study-deep',
+          title: 'Tutor aprofundado',
+          model: 'gpt-4.1-mini',
+          version: null,
+          layer: 'padrão do sistema',
+          editable: true,
+          instructions: 'Seja claro.',
+          voice_id: null,
+        },
+      ],
+      configVersions: async () => [
+        { version: 2, model: 'o4-mini', passed: null },
+        { version: 1, model: 'gpt-4.1', passed: true },
+      ],
+      publish: async () => ({ version: 1, registry_state: 'pending' }),
+      evaluate: async () => ({ id: 'job-9', kind: 'CONFIG_EVAL', status: 'QUEUED' }),
+      job: async (id) => ({ id, kind: 'CONFIG_EVAL', status: 'CANCELLED', error: null }),
+    });
+    render(<AdminPage api={fake.api} />);
+    await user.click(await screen.findByRole('button', { name: /Tutor aprofundado/ }));
+    expect(screen.getByText('gpt-4.1-mini · versão padrão')).toBeTruthy();
+    expect(screen.getByLabelText('Orientações adicionais')).toHaveProperty('value', 'Seja claro.');
+    const versions = await screen.findAllByRole('listitem');
+    const [second, first] = versions.filter((item) => item.textContent?.startsWith('Versão')) as [
+      HTMLElement,
+      HTMLElement,
+    ];
+    expect(second.textContent).toContain('o4-mini · teste pendente');
+    const publishFirst = within(first).getByRole('button', { name: 'Publicar / reverter' });
+    expect(publishFirst).toHaveProperty('disabled', true);
+    await user.type(screen.getByLabelText('Motivo'), 'Rever');
+    expect(within(second).getByRole('button', { name: 'Publicar / reverter' })).toHaveProperty('disabled', true);
+    await user.click(publishFirst);
+    expect(await screen.findByRole('alert')).toHaveProperty('textContent', REGISTRY_PENDING);
+    expect(fake.callsOf('publish')).toEqual(['publish study-deep 1 Rever']);
+
+    const [again] = screen.getAllByRole('listitem').filter((item) => item.textContent?.startsWith('Versão 2')) as [
+      HTMLElement,
+    ];
+    await user.click(within(again).getByRole('button', { name: 'Testar' }));
+    await act(async () => vi.advanceTimersByTimeAsync(JOB_POLL_MS));
+    expect(screen.getByRole('alert').textContent).toBe(EVALUATION_STOPPED);
   });
 });
