@@ -6,7 +6,7 @@ import { useConsoleAccess } from './use-console-access';
 /** An admin API whose answers the test hands out one by one. */
 function pendingApi() {
   const answers: Array<(access: AdminAccess) => void> = [];
-  const api: AdminApi = { access: () => new Promise((resolve) => answers.push(resolve)) };
+  const api: Pick<AdminApi, 'access'> = { access: () => new Promise((resolve) => answers.push(resolve)) };
   return { api, answers };
 }
 

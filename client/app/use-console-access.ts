@@ -5,7 +5,7 @@ import { adminApi, type AdminApi } from '../admin';
  * Whether the signed-in user may open the console: asked when signed in and
  * again when the user changes; any failure (or an answer for an earlier user) hides it.
  */
-export function useConsoleAccess(userId: string | null, api: AdminApi = adminApi): boolean {
+export function useConsoleAccess(userId: string | null, api: Pick<AdminApi, 'access'> = adminApi): boolean {
   const [access, setAccess] = useState<{ userId: string; allowed: boolean } | null>(null);
   useEffect(() => {
     if (userId === null) return;

@@ -9,6 +9,9 @@ import { installJsonBodyParser } from './json-body.ts';
 import { adminRoutes } from './routes/admin.ts';
 import { analyticsRoutes } from './routes/analytics.ts';
 import { armyRoutes } from './routes/army.ts';
+import { consoleTestControls } from './routes/console-controls.ts';
+import { integrationRoutes } from './routes/integrations.ts';
+import { consoleJobOf } from './routes/teaching-jobs.ts';
 import { authRoutes } from './routes/auth.ts';
 import { boardRoutes } from './routes/board.ts';
 import { eventsRoutes } from './routes/events.ts';
@@ -107,6 +110,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       studyEngine,
       teachingJobs,
     });
+    await app.register(consoleTestControls, { prefix: TEST_PREFIX, store });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -116,7 +120,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(authRoutes, { prefix: `${API_PREFIX}/auth`, store });
   await app.register(eventsRoutes, { prefix: `${API_PREFIX}/events`, store, hub });
   await app.register(syncRoutes, { prefix: `${API_PREFIX}/sync`, store });
-  await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin` });
+  await app.register(adminRoutes, { prefix: `${API_PREFIX}/admin`, store });
   await app.register(gameRoutes, { prefix: `${API_PREFIX}/game`, store });
   await app.register(pomodoroRoutes, { prefix: `${API_PREFIX}/game/pomodoro`, store });
   await app.register(recurringStatusRoutes, { prefix: `${API_PREFIX}/game`, store });
@@ -134,8 +138,15 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
   await app.register(memoryRoutes, { prefix: `${API_PREFIX}/memories`, store });
   await app.register(profileRoutes, { prefix: `${API_PREFIX}/profile`, store, jobs: teachingJobs });
-  await app.register(teachingRoutes, { prefix: `${API_PREFIX}/teaching`, store, jobs: teachingJobs });
+  // The console's jobs (account deletions, configuration tests) are read through the same registry.
+  await app.register(teachingRoutes, {
+    prefix: `${API_PREFIX}/teaching`,
+    store,
+    jobs: teachingJobs,
+    otherJob: (instance, userId, id) => consoleJobOf(instance, store, userId, id),
+  });
   await app.register(analyticsRoutes, { prefix: `${API_PREFIX}/analytics`, store });
+  await app.register(integrationRoutes, { prefix: `${API_PREFIX}/integrations`, store });
 
   return app;
 }

@@ -3,6 +3,7 @@ import type { Account, Store } from './state.ts';
 
 export const SESSION_EXPIRED = 'Sessão expirada. Entre novamente.';
 export const OTHER_ACCOUNT = 'Estes dados pertencem a outra conta.';
+export const ACCOUNT_SUSPENDED = 'Esta conta está suspensa. Fale com o suporte.';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -33,6 +34,10 @@ export function installAuthGuard(app: FastifyInstance, store: Store): void {
     const account = token === undefined ? undefined : store.accountForToken(token);
     // Returning the reply tells Fastify the answer is sent and the route must not run.
     if (!account) return reply.code(401).header('www-authenticate', 'Bearer').send({ detail: SESSION_EXPIRED });
+    // An operator's suspension takes effect on the account's very next request.
+    if (store.state.console.suspended.has(account.user_id)) {
+      return reply.code(403).send({ detail: ACCOUNT_SUSPENDED });
+    }
     request.user = account;
     return undefined;
   });

@@ -1,6 +1,6 @@
 import { buildApp } from './app.ts';
 import { type CliOptions, parseCli, USAGE } from './cli.ts';
-import { DEMO_ACCOUNT } from './state.ts';
+import { DEMO_ACCOUNT, DEMO_OPERATOR, DEMO_SUPPORT } from './state.ts';
 
 async function main(): Promise<void> {
   let options: CliOptions;
@@ -18,7 +18,11 @@ async function main(): Promise<void> {
   const host = options.host.includes(':') ? `[${options.host}]` : options.host;
   // `make run` shows this line to whoever wants to try the app; it comes before
   // the listening line so that whoever waits for that one has it already.
-  if (!options.testMode) console.log(`demo sign-in: ${DEMO_ACCOUNT.email} / ${DEMO_ACCOUNT.password}`);
+  if (!options.testMode) {
+    console.log(`demo sign-in: ${DEMO_ACCOUNT.email} / ${DEMO_ACCOUNT.password}`);
+    console.log(`demo sign-in: ${DEMO_OPERATOR.email} / ${DEMO_OPERATOR.password} (console: every capability)`);
+    console.log(`demo sign-in: ${DEMO_SUPPORT.email} / ${DEMO_SUPPORT.password} (console: audit log only)`);
+  }
   // Scripts wait for this exact line and read the port from it.
   console.log(`listening on http://${host}:${port}`);
   if (options.testMode) console.error('test mode: /__test controls are enabled');

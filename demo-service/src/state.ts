@@ -1,5 +1,7 @@
 import { randomBytes, randomUUID } from 'node:crypto';
 import { type AccountData, demoAccountData, emptyAccountData } from './account-data.ts';
+import { CAPABILITIES, type ConsoleState, generatedCustomers, seedConsole } from './console.ts';
+import { DEMO_OAUTH_REQUEST_ID, emptyIntegrations, type IntegrationsState, openOAuthRequest } from './integrations.ts';
 import { hashPasswordSync, type PasswordHash } from './passwords.ts';
 
 /** Public settings the service reports before anyone signs in. */
@@ -26,6 +28,10 @@ export interface ServiceState {
   tokens: Map<string, string>;
   /** User id → that account's own data; every account has one. */
   data: Map<string, AccountData>;
+  /** Agent keys and consent requests of every account. */
+  integrations: IntegrationsState;
+  /** The operators' console: customers' extras, traces, configurations, jobs, audit. */
+  console: ConsoleState;
 }
 
 /** The seeded account that `make run` prints. */
@@ -36,8 +42,29 @@ export const DEMO_ACCOUNT = {
   password: 'quorvel-demo',
 } as const;
 
+/** The seeded operator, with every console capability. */
+export const DEMO_OPERATOR = {
+  user_id: 'u-operador',
+  email: 'operador@quorvel.app',
+  name: 'Operadora',
+  password: 'quorvel-operador',
+} as const;
+
+/** The seeded support account, which may only read the audit log. */
+export const DEMO_SUPPORT = {
+  user_id: 'u-suporte',
+  email: 'suporte@quorvel.app',
+  name: 'Suporte',
+  password: 'quorvel-suporte',
+} as const;
+
 // Hashed once per process: a reset must stay quick, and the salt is still random.
 let demoPassword: PasswordHash | undefined;
+let operatorPassword: PasswordHash | undefined;
+let supportPassword: PasswordHash | undefined;
+
+/** A password hash nobody signs in with: random bytes no password hashes to. */
+const unusablePassword = (): PasswordHash => ({ salt: randomBytes(16), hash: randomBytes(64) });
 
 /** The seed: the demo account with its rich data, stamped with the service's time `now`. */
 export function seedState(now: Date): ServiceState {
@@ -49,11 +76,47 @@ export function seedState(now: Date): ServiceState {
     password: demoPassword,
     capabilities: [],
   };
+  operatorPassword ??= hashPasswordSync(DEMO_OPERATOR.password);
+  supportPassword ??= hashPasswordSync(DEMO_SUPPORT.password);
+  const operator: Account = {
+    user_id: DEMO_OPERATOR.user_id,
+    email: DEMO_OPERATOR.email,
+    name: DEMO_OPERATOR.name,
+    password: operatorPassword,
+    capabilities: [...CAPABILITIES],
+  };
+  const support: Account = {
+    user_id: DEMO_SUPPORT.user_id,
+    email: DEMO_SUPPORT.email,
+    name: DEMO_SUPPORT.name,
+    password: supportPassword,
+    capabilities: ['audit:read'],
+  };
+  const customers = generatedCustomers(now);
+  const accounts: Account[] = [
+    demo,
+    operator,
+    support,
+    ...customers.map(({ user_id, email, name }) => ({
+      user_id,
+      email,
+      name,
+      password: unusablePassword(),
+      capabilities: [],
+    })),
+  ];
+  const integrations = emptyIntegrations();
+  // A consent request waiting for the demo account, for the consent view of `make run`.
+  openOAuthRequest(integrations, { id: DEMO_OAUTH_REQUEST_ID, user_id: demo.user_id, ttl_ms: 30 * 86_400_000 }, now);
   return {
     config: { signup_enabled: true },
-    accounts: new Map([[demo.email, demo]]),
+    accounts: new Map(accounts.map((account) => [account.email, account])),
     tokens: new Map(),
-    data: new Map([[demo.user_id, demoAccountData(now)]]),
+    data: new Map(
+      accounts.map((account) => [account.user_id, account === demo ? demoAccountData(now) : emptyAccountData()]),
+    ),
+    integrations,
+    console: seedConsole(now, customers),
   };
 }
 
@@ -121,14 +184,41 @@ export class Store {
         user_id: fields.user_id,
         email: normalizeEmail(fields.email),
         name: fields.name,
-        // Random bytes no password hashes to: nobody signs in to it with a password.
-        password: { salt: randomBytes(16), hash: randomBytes(64) },
+        // Nobody signs in to it with a password.
+        password: unusablePassword(),
         capabilities: [],
       });
     }
     if (fields.capabilities) account.capabilities = [...fields.capabilities];
     this.#state.tokens.set(token, account.user_id);
     return account;
+  }
+
+  accountById(userId: string): Account | undefined {
+    for (const account of this.#state.accounts.values()) if (account.user_id === userId) return account;
+    return undefined;
+  }
+
+  /** Ends every session of the account: its tokens stop working at once. */
+  revokeTokens(userId: string): number {
+    let revoked = 0;
+    for (const [token, owner] of this.#state.tokens) {
+      if (owner === userId) {
+        this.#state.tokens.delete(token);
+        revoked += 1;
+      }
+    }
+    return revoked;
+  }
+
+  /** Removes the account, its sessions and its data. */
+  removeAccount(userId: string): void {
+    const account = this.accountById(userId);
+    if (account) this.#state.accounts.delete(account.email);
+    this.revokeTokens(userId);
+    this.#state.data.delete(userId);
+    this.#state.console.customers.delete(userId);
+    this.#state.integrations.accesses = this.#state.integrations.accesses.filter((a) => a.user_id !== userId);
   }
 
   accountForToken(token: string): Account | undefined {

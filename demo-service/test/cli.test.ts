@@ -58,7 +58,11 @@ describe('the program', () => {
     const demoLines = output()
       .split('\n')
       .filter((line) => line.startsWith('demo sign-in:'));
-    assert.deepEqual(demoLines, ['demo sign-in: demo@quorvel.app / quorvel-demo']);
+    assert.deepEqual(demoLines, [
+      'demo sign-in: demo@quorvel.app / quorvel-demo',
+      'demo sign-in: operador@quorvel.app / quorvel-operador (console: every capability)',
+      'demo sign-in: suporte@quorvel.app / quorvel-suporte (console: audit log only)',
+    ]);
     const res = await fetch(`${origin}/api/v1/auth/config`);
     assert.deepEqual(await res.json(), { signup_enabled: true });
     // Without --test the controls do not exist.

@@ -80,6 +80,15 @@ function installQuorvelFakeHost(config) {
   const calls = [];
   const saved = [];
   const SAVED_TEXT_LIMIT = 65536;
+  // The blobs behind this page's object URLs, so that a saved file is read in
+  // memory: fetching a blob: URL would break the page's connect-src policy.
+  const blobsByUrl = new Map();
+  const createObjectURL = URL.createObjectURL.bind(URL);
+  URL.createObjectURL = (object) => {
+    const url = createObjectURL(object);
+    if (object instanceof Blob) blobsByUrl.set(url, object);
+    return url;
+  };
 
   function fail(code, message) {
     throw Object.assign(new Error(message), { code });
@@ -179,8 +188,8 @@ function installQuorvelFakeHost(config) {
       const entry = { name: base, private: args.private === true, openAfter: args.openAfter === true };
       saved.push(entry);
       // The page releases the URL later; read what it holds while it is valid.
-      fetch(args.url)
-        .then((response) => response.blob())
+      const known = blobsByUrl.get(args.url);
+      (known ? Promise.resolve(known) : fetch(args.url).then((response) => response.blob()))
         .then(async (blob) => {
           entry.size = blob.size;
           entry.type = blob.type;

@@ -248,6 +248,27 @@ export class DemoService {
     return (await res.json()) as { open: number; opened: number; users: string[] };
   }
 
+  /** Opens an agent's consent request for one account; gives its id. */
+  async openConsentRequest(fields: {
+    user_id: string;
+    client_name?: string;
+    redirect_uri?: string;
+    scopes?: string[];
+  }): Promise<string> {
+    const res = await fetch(`${this.origin}/__test/integrations/oauth-requests`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify(fields),
+    });
+    if (!res.ok) throw new Error(`/__test/integrations/oauth-requests answered ${res.status}`);
+    return ((await res.json()) as { id: string }).id;
+  }
+
+  /** The next account deletion of the console ends ERROR, with this message or none. */
+  async failNextAccountDeletion(message: string | null = null): Promise<void> {
+    await this.#control('admin/fail-next-delete', { message });
+  }
+
   async #control(name: string, body: object = {}): Promise<void> {
     const res = await fetch(`${this.origin}/__test/${name}`, {
       method: 'POST',

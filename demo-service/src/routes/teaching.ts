@@ -6,6 +6,8 @@ import { JOB_NOT_FOUND, jobView, type TeachingJobs } from '../teaching-jobs.ts';
 export interface TeachingRoutesOptions {
   store: Store;
   jobs: TeachingJobs;
+  /** Jobs kept elsewhere that the registry also answers for (the console's), by user and id. */
+  otherJob?: (app: FastifyInstance, userId: string, id: string) => unknown;
 }
 
 const END_EVENTS = { READY: 'READY', ERROR: 'FAILED', CANCELLED: 'CANCELLED' } as const;
@@ -19,7 +21,7 @@ export function settleTeaching(app: FastifyInstance, jobs: TeachingJobs, userId:
 }
 
 /** The tutor's jobs registry: every kind of tutor work is followed here. A job id is looked up in the signed-in account only. */
-export const teachingRoutes: FastifyPluginAsync<TeachingRoutesOptions> = async (app, { store, jobs }) => {
+export const teachingRoutes: FastifyPluginAsync<TeachingRoutesOptions> = async (app, { store, jobs, otherJob }) => {
   app.addHook('onRequest', app.requireUser);
 
   const findJob = (userId: string, id: string) => {
@@ -30,7 +32,9 @@ export const teachingRoutes: FastifyPluginAsync<TeachingRoutesOptions> = async (
 
   app.get<{ Params: { job: string } }>('/jobs/:job', async (request, reply) => {
     const { job } = findJob(request.user!.user_id, request.params.job);
-    return job ? jobView(job) : reply.code(404).send({ detail: JOB_NOT_FOUND });
+    if (job) return jobView(job);
+    const other = otherJob?.(app, request.user!.user_id, request.params.job);
+    return other ?? reply.code(404).send({ detail: JOB_NOT_FOUND });
   });
 
   app.post<{ Params: { job: string } }>('/jobs/:job/cancel', async (request, reply) => {
