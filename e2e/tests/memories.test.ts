@@ -132,7 +132,10 @@ test.describe('Sobre você', () => {
     await view(page, 'Seu mapa').click();
     await page.getByRole('button', { name: 'Consolidar visão' }).click();
     await expect.poll(() => jobRequests.length).toBeGreaterThan(0);
-    await page.getByRole('navigation', { name: 'Navegação principal' }).getByRole('link', { name: 'Hoje' }).click();
+    await page
+      .getByRole('navigation', { name: 'Navegação principal' })
+      .getByRole('link', { name: 'Hoje', exact: true })
+      .click();
     const seen = jobRequests.length;
     await page.waitForTimeout(3200);
     expect(jobRequests.length).toBe(seen);
