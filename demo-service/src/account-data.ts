@@ -5,8 +5,10 @@
 
 import { demoBoard } from './demo-board.ts';
 import { demoGame } from './demo-game.ts';
+import { demoNotes } from './demo-notes.ts';
 import { demoStudy } from './demo-study.ts';
 import { emptyGameRecords, type GameRecords } from './game-records.ts';
+import type { Note } from './notes.ts';
 import { emptyStudy, type StudyData } from './study.ts';
 
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
@@ -93,6 +95,8 @@ export interface AccountData {
   pomodoro: ActivePomodoro | null;
   /** Study tracks with their sources, lessons, lesson generations and review items. */
   study: StudyData;
+  /** The account's notes, in the order they were written. */
+  notes: Note[];
 }
 
 export interface ActivePomodoro {
@@ -153,6 +157,7 @@ export function emptyAccountData(): AccountData {
     sync: { last_synced_at: null },
     pomodoro: null,
     study: emptyStudy(),
+    notes: [],
   };
 }
 
@@ -168,5 +173,6 @@ export function demoAccountData(now: Date): AccountData {
     sync: { last_synced_at: null },
     pomodoro: null,
     study: demoStudy(now),
+    notes: demoNotes(now),
   };
 }

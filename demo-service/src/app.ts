@@ -19,6 +19,7 @@ import { studyRoutes } from './routes/study.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
 import { wishRoutes } from './routes/wishes.ts';
+import { noteRoutes } from './routes/notes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -122,6 +123,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
+  await app.register(noteRoutes, { prefix: `${API_PREFIX}/notes`, store });
 
   return app;
 }
