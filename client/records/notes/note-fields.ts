@@ -11,6 +11,8 @@ export interface Category {
   dot: string;
 }
 
+const GENERAL: Category = { id: 'geral', caption: 'Geral', option: '📝 Geral', dot: 'var(--color-neutral-500)' };
+
 /** In the order of the filter row. */
 export const CATEGORIES: readonly Category[] = [
   { id: 'ideia', caption: 'Ideias', option: '💡 Ideia', dot: 'var(--gold)' },
@@ -19,7 +21,7 @@ export const CATEGORIES: readonly Category[] = [
   { id: 'reflexao', caption: 'Reflexões', option: '🪞 Reflexão', dot: 'var(--color-accent-400)' },
   { id: 'referencia', caption: 'Referências', option: '📚 Referência', dot: 'var(--ok)' },
   { id: 'diario', caption: 'Diário', option: '📓 Diário', dot: 'oklch(0.8 0.12 165)' },
-  { id: 'geral', caption: 'Geral', option: '📝 Geral', dot: 'var(--color-neutral-500)' },
+  GENERAL,
 ];
 
 /** The selector's order. */
@@ -31,10 +33,9 @@ export const CATEGORY_OPTIONS: readonly Category[] = [
   'referencia',
   'diario',
   'geral',
-].map((id) => CATEGORIES.find((category) => category.id === id)!);
+].flatMap((id) => CATEGORIES.filter((category) => category.id === id));
 
 export const DEFAULT_CATEGORY = 'geral';
-const GENERAL = CATEGORIES[CATEGORIES.length - 1]!;
 
 /** A note's category; one the page does not know is shown as "Geral". */
 export const categoryOf = (id: string | null | undefined): Category =>
