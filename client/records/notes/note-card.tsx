@@ -1,5 +1,5 @@
 import { Pin, PinOff, Trash2 } from 'lucide-react';
-import { memo } from 'react';
+import { memo, useState } from 'react';
 import { IconButton } from '../../core/ui';
 import { categoryOf, excerpt, noteTags } from './note-fields';
 import type { Note } from './notes-api';
@@ -21,8 +21,15 @@ export const NoteCard = memo(function NoteCard({ note, onOpen, onTogglePin, onDe
   const category = categoryOf(note.category);
   const pinned = note.pinned === true;
   const title = note.title?.trim() || 'Sem título';
+  // The actions are made when first pointed at or focused: a thousand cards draw without their buttons.
+  const [armed, setArmed] = useState(false);
+  const arm = () => setArmed(true);
   return (
-    <article className={pinned ? 'qv-note-card is-pinned' : 'qv-note-card'}>
+    <article
+      className={pinned ? 'qv-note-card is-pinned' : 'qv-note-card'}
+      onPointerEnter={armed ? undefined : arm}
+      onFocus={armed ? undefined : arm}
+    >
       <button type="button" className="qv-note-open" onClick={() => onOpen(note)} aria-label={`Abrir ${title}`} />
       <header className="qv-note-head">
         <span className="qv-note-category">
@@ -43,14 +50,16 @@ export const NoteCard = memo(function NoteCard({ note, onOpen, onTogglePin, onDe
           {editDate(note.updated_at)}
         </time>
       </footer>
-      <span className="qv-note-actions">
-        <IconButton label={pinned ? 'Desafixar' : 'Fixar'} onClick={() => onTogglePin(note)}>
-          {pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
-        </IconButton>
-        <IconButton label="Excluir" onClick={() => onDelete(note)}>
-          <Trash2 size={14} aria-hidden="true" />
-        </IconButton>
-      </span>
+      {armed ? (
+        <span className="qv-note-actions">
+          <IconButton label={pinned ? 'Desafixar' : 'Fixar'} onClick={() => onTogglePin(note)}>
+            {pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
+          </IconButton>
+          <IconButton label="Excluir" onClick={() => onDelete(note)}>
+            <Trash2 size={14} aria-hidden="true" />
+          </IconButton>
+        </span>
+      ) : null}
     </article>
   );
 });

@@ -12,10 +12,11 @@ export const KEPT_FILTERED_LISTS = 4;
  * `current` (the list just written) always among them.
  */
 export function pruneNotesCache(cache: AccountCache, current: string, keep = KEPT_FILTERED_LISTS): void {
+  // Writing the unfiltered list adds no filtered one: nothing to prune.
+  if (current === UNFILTERED_KEY) return;
   const others = cache
     .keys(NOTES_CACHE_PREFIX)
     .filter((entry) => entry.key !== UNFILTERED_KEY && entry.key !== current)
     .sort((a, b) => (Number.isFinite(b.at) ? b.at : 0) - (Number.isFinite(a.at) ? a.at : 0));
-  const room = current === UNFILTERED_KEY ? keep : keep - 1;
-  for (const { key } of others.slice(Math.max(0, room))) cache.forget(key);
+  for (const { key } of others.slice(Math.max(0, keep - 1))) cache.forget(key);
 }

@@ -307,6 +307,7 @@ describe('the editor', () => {
     renderPage(script.api);
     const user = userEvent.setup();
     const card = (await screen.findByRole('button', { name: 'Abrir Ideia de app' })).closest('article') as HTMLElement;
+    await user.hover(card);
     await user.click(within(card).getByRole('button', { name: 'Fixar' }));
     expect(script.lastSent('update c')).toEqual({ pinned: true });
     await user.click(within(card).getByRole('button', { name: 'Excluir' }));

@@ -3,7 +3,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { errorMessage } from '../../core/base';
 import { DialogBox, EmptyPanel, ErrorPanel, LoadingPanel, StaleBanner, useDialogService } from '../../core/services';
 import { Button, Chip, IconButton } from '../../core/ui';
-import { NoteCard } from './note-card';
+import { NoteCard, type NoteCardProps } from './note-card';
+import { balancedColumns, useColumnCount } from './note-columns';
 import { NoteComposer } from './note-composer';
 import { NoteEditor } from './note-editor';
 import { CATEGORIES, chooseCategory, chooseTag, emptyDraft, pinnedFirst, type NoteDraft } from './note-fields';
@@ -20,6 +21,23 @@ const typingIn = (target: EventTarget | null) =>
     target.tagName === 'INPUT' ||
     target.tagName === 'TEXTAREA' ||
     target.tagName === 'SELECT');
+
+/** The cards in balanced columns, as many as the page's width holds. */
+function NoteColumns({ notes, ...actions }: { notes: Note[] } & Omit<NoteCardProps, 'note'>) {
+  const count = useColumnCount();
+  const columns = useMemo(() => balancedColumns(notes, count), [notes, count]);
+  return (
+    <div className="qv-notes-columns">
+      {columns.map((column, index) => (
+        <div key={index} className="qv-notes-column">
+          {column.map((note) => (
+            <NoteCard key={String(note.id ?? `#${notes.indexOf(note)}`)} note={note} {...actions} />
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}
 
 /** "Notas": the account's notes with search and filters, an inline composer and an editor. */
 export function NotesPage({ api = notesApi, cache, live }: NotesOptions) {
@@ -115,7 +133,11 @@ export function NotesPage({ api = notesApi, cache, live }: NotesOptions) {
             </IconButton>
           ) : null}
         </label>
-        <Button variant="primary" onClick={() => setComposer((shown) => (shown === 'open' ? 'hidden' : 'open'))}>
+        <Button
+          variant="primary"
+          className="qv-notes-new"
+          onClick={() => setComposer((shown) => (shown === 'open' ? 'hidden' : 'open'))}
+        >
           <Plus size={15} aria-hidden="true" /> Nova nota
         </Button>
       </div>
@@ -179,19 +201,7 @@ export function NotesPage({ api = notesApi, cache, live }: NotesOptions) {
           />
         )
       ) : (
-        <div className="qv-notes-host">
-          <div className="qv-notes-columns">
-            {ordered.map((note, index) => (
-              <NoteCard
-                key={String(note.id ?? `#${index}`)}
-                note={note}
-                onOpen={setEditing}
-                onTogglePin={togglePin}
-                onDelete={removeFromCard}
-              />
-            ))}
-          </div>
-        </div>
+        <NoteColumns notes={ordered} onOpen={setEditing} onTogglePin={togglePin} onDelete={removeFromCard} />
       )}
       {editing ? (
         <NoteEditor
