@@ -1,6 +1,6 @@
 import { ChartLine, NotebookPen, UserRound } from 'lucide-react';
 import { lazyPage, type PageEntry } from '../core/shell';
-import { NotesPage } from './notes-page';
+import { NotesPage } from './notes/notes-page';
 
 export const recordsPages: PageEntry[] = [
   {

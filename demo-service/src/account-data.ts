@@ -5,8 +5,10 @@
 
 import { demoBoard } from './demo-board.ts';
 import { demoGame } from './demo-game.ts';
+import { demoNotes } from './demo-notes.ts';
 import { demoStudy } from './demo-study.ts';
 import { emptyGameRecords, type GameRecords } from './game-records.ts';
+import type { Note } from './notes.ts';
 import { emptyStudy, type StudyData } from './study.ts';
 import { demoMemories } from './demo-memories.ts';
 import { emptyMemories, type MemoryData } from './memories.ts';
@@ -100,6 +102,8 @@ export interface AccountData {
   memories: MemoryData;
   /** The tutor's jobs (consolidations and the like), followed at /teaching/jobs. */
   teaching: TeachingData;
+  /** The account's notes, in the order they were written. */
+  notes: Note[];
 }
 
 export interface ActivePomodoro {
@@ -162,6 +166,7 @@ export function emptyAccountData(): AccountData {
     study: emptyStudy(),
     memories: emptyMemories(),
     teaching: emptyTeaching(),
+    notes: [],
   };
 }
 
@@ -179,5 +184,6 @@ export function demoAccountData(now: Date): AccountData {
     study: demoStudy(now),
     memories: demoMemories(now),
     teaching: emptyTeaching(),
+    notes: demoNotes(now),
   };
 }

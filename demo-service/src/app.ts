@@ -28,6 +28,7 @@ import { profileRoutes } from './routes/profile.ts';
 import { teachingRoutes } from './routes/teaching.ts';
 import { CONSOLIDATION_KIND, consolidationJob } from './profile-consolidation.ts';
 import { TeachingJobs } from './teaching-jobs.ts';
+import { noteRoutes } from './routes/notes.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -147,6 +148,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   });
   await app.register(analyticsRoutes, { prefix: `${API_PREFIX}/analytics`, store });
   await app.register(integrationRoutes, { prefix: `${API_PREFIX}/integrations`, store });
+  await app.register(noteRoutes, { prefix: `${API_PREFIX}/notes`, store });
 
   return app;
 }

@@ -24,6 +24,7 @@ async function operatorSession(app: FastifyInstance, token: string) {
 describe('analytics summary', () => {
   it('reads the notes an account keeps, and none when it keeps no list', () => {
     const data = demoAccountData(NOW);
+    Reflect.deleteProperty(data, 'notes');
     assert.deepEqual(
       { ...analyticsSummary(data, NOW).notes, activity: undefined },
       { total: 0, pinned_count: 0, by_category: {}, by_tag: [], activity: undefined },

@@ -190,6 +190,11 @@ export class DemoService {
     await this.#control(`accounts/${encodeURIComponent(userId)}/board/fill`, { count });
   }
 
+  /** Replaces an account's notes by `count` generated ones (every category, one in ten pinned). */
+  async fillNotes(userId: string, count: number): Promise<void> {
+    await this.#control(`accounts/${encodeURIComponent(userId)}/notes/fill`, { count });
+  }
+
   /** Replaces an account's board by the one described, column by column and card by card. */
   async stageBoard(
     userId: string,

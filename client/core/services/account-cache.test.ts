@@ -50,6 +50,28 @@ describe('account cache entries', () => {
     expect(cache.read('board')).toBeNull();
   });
 
+  it("lists and forgets only the signed-in account's entries under a prefix", () => {
+    const { cache, storage, clock } = setup();
+    cache.write('notes:||', []);
+    clock.now = T0 + 5;
+    cache.write('notes:reu||', []);
+    cache.write('board', board);
+    clock.user = 'u-bia';
+    cache.write('notes:bia||', []);
+    clock.user = 'u-ana';
+    expect(cache.keys('notes:')).toEqual(
+      expect.arrayContaining([
+        { key: 'notes:||', at: T0 },
+        { key: 'notes:reu||', at: T0 + 5 },
+      ]),
+    );
+    expect(cache.keys('notes:')).toHaveLength(2);
+    cache.forget('notes:reu||');
+    expect(cache.read('notes:reu||')).toBeNull();
+    expect(storage.get('sistema_cache_v1:u-bia:notes:bia||')).not.toBeNull();
+    expect(cache.keys('notes:').map((entry) => entry.key)).toEqual(['notes:||']);
+  });
+
   it('ignores a storage that refuses the write', () => {
     const refusing = createAppStorage(() => {
       throw new DOMException('full', 'QuotaExceededError');

@@ -29,6 +29,10 @@ export interface AccountCache {
   write<T>(key: string, data: T): void;
   read<T>(key: string): CacheEntry<T> | null;
   load<T>(key: string, loader: () => Promise<T>): Promise<CachedLoad<T>>;
+  /** The signed-in account's cache keys that start with `prefix`, with their write times. */
+  keys(prefix: string): { key: string; at: number }[];
+  /** Drops an entry, so that a page can keep its share of the quota. */
+  forget(key: string): void;
 }
 
 export interface AccountCacheOptions {
@@ -100,6 +104,19 @@ export function createAccountCache({
   return {
     write: (key, data) => writeAt(entryKey(key), data),
     read: (key) => readAt(entryKey(key)),
+    keys(prefix) {
+      const start = entryKey(prefix);
+      const found = new Map<string, number>();
+      for (const { key, at } of storedEntries()) if (key.startsWith(start)) found.set(key, at);
+      for (const [key, text] of inMemory) if (key.startsWith(start)) found.set(key, writeTimeOf(text));
+      const own = entryKey('').length;
+      return [...found].map(([key, at]) => ({ key: key.slice(own), at }));
+    },
+    forget(key) {
+      const fullKey = entryKey(key);
+      inMemory.delete(fullKey);
+      storage.remove(fullKey);
+    },
     async load<T>(key: string, loader: () => Promise<T>): Promise<CachedLoad<T>> {
       const before = entryKey(key);
       let data: T;

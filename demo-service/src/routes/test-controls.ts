@@ -8,6 +8,7 @@ import type { Faults, FailureRule, LatencyRule } from '../faults.ts';
 import { failBulkCards } from '../board-bulk.ts';
 import type { GameRecords } from '../game-records.ts';
 import { commonItems } from '../inventory.ts';
+import { generatedNotes } from '../demo-notes.ts';
 import type { PublicConfig, Store } from '../state.ts';
 import type { StreamHub } from '../streams.ts';
 import { SIMULATED_FAILURE, STUDY_WORK_KINDS, type StudyEngine, type StudyWorkKind } from '../study-engine.ts';
@@ -396,6 +397,27 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       const added = commonItems(request.body?.count ?? DEFAULT_GIVEN_ITEMS, inventory);
       inventory.push(...added);
       return { added: added.length, total: inventory.length };
+    },
+  );
+
+  // Replaces the account's notes by `count` generated ones (for measuring the notes page).
+  app.post<{ Params: { user_id: string }; Body: { count: number } }>(
+    '/accounts/:user_id/notes/fill',
+    {
+      schema: {
+        body: {
+          type: 'object',
+          additionalProperties: false,
+          required: ['count'],
+          properties: { count: { type: 'integer', minimum: 0, maximum: 5000 } },
+        },
+      },
+    },
+    async (request, reply) => {
+      const { user_id: userId } = request.params;
+      if (!store.state.data.has(userId)) return reply.code(404).send({ detail: `Conta desconhecida: ${userId}.` });
+      store.dataOf(userId).notes = generatedNotes(request.body.count, clock.now());
+      return { notes: request.body.count };
     },
   );
 

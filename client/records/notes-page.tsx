@@ -1,5 +1,0 @@
-import { PagePlaceholder } from '../core/shell';
-
-export function NotesPage() {
-  return <PagePlaceholder />;
-}
