@@ -145,6 +145,9 @@ function NoteCategories({ byCategory }: { byCategory: NoteFigures['byCategory'] 
               paddingAngle={2}
               stroke="none"
               isAnimationActive={chartsAnimate()}
+              // The legend beside it lists every count as text; a ring with a
+              // hole in its middle makes a poor keyboard stop.
+              rootTabIndex={-1}
             >
               {slices
                 .filter((slice) => slice.count > 0)
