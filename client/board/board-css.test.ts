@@ -14,7 +14,9 @@ const css = readFileSync(join(import.meta.dirname, 'board.css'), 'utf8');
 /** Every selector of the stylesheet, one by one. */
 function selectors(text: string): string[] {
   const found: string[] = [];
-  postcss.parse(text).walkRules((rule) => found.push(...rule.selectors));
+  postcss.parse(text).walkRules((rule) => {
+    found.push(...rule.selectors);
+  });
   return found;
 }
 
