@@ -113,6 +113,13 @@ function preloadFont(): Plugin {
   };
 }
 
+const CLIENT_SOURCES = `${import.meta.dirname}/`;
+
+/** Stylesheets and packages take effect when imported; the interface's own scripts only export. */
+function hasImportSideEffects(id: string): boolean {
+  return /\.css($|\?)/.test(id) || !id.startsWith(CLIENT_SOURCES) || id.includes('/node_modules/');
+}
+
 /** Writes /build.json beside the start page, with the values compiled into the code. */
 function buildInfoAsset(): Plugin {
   return {
@@ -144,6 +151,10 @@ export default defineConfig({
     reportCompressedSize: false,
     rollupOptions: {
       input: { index: join(import.meta.dirname, 'index.html'), ...fixtureInputs() },
+      // The interface's own modules do nothing when imported (only their stylesheets do): a
+      // barrel's re-export that the start chunk does not use then leaves its module out of that
+      // chunk, and the signed-in shell and its parts go to the chunks that use them.
+      treeshake: { moduleSideEffects: hasImportSideEffects },
     },
   },
   test: {
