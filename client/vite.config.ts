@@ -91,6 +91,35 @@ const woff2OnlyFonts: PostCssPlugin = {
   },
 };
 
+/**
+ * The interface's one font file is asked for from the start page's head, beside
+ * the entry script: the browser finds it only once the stylesheet is in and
+ * the first text is laid out, and the sign-in page would draw in a fallback
+ * face first.
+ */
+function preloadFont(): Plugin {
+  return {
+    name: 'quorvel-preload-font',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(html, { bundle }) {
+        const fonts = Object.keys(bundle ?? {}).filter((name) => /\/inter-latin-wght-normal-[^/]*\.woff2$/.test(name));
+        if (fonts.length !== 1) throw new Error(`expected one interface font in the build, found ${fonts.length}`);
+        const link = `<link rel="preload" href="/${fonts[0]}" as="font" type="font/woff2" crossorigin>`;
+        return html.replace('<script type="module"', `${link}\n    <script type="module"`);
+      },
+    },
+  };
+}
+
+const CLIENT_SOURCES = `${import.meta.dirname}/`;
+
+/** Stylesheets and packages take effect when imported; the interface's own scripts only export. */
+function hasImportSideEffects(id: string): boolean {
+  return /\.css($|\?)/.test(id) || !id.startsWith(CLIENT_SOURCES) || id.includes('/node_modules/');
+}
+
 /** Writes /build.json beside the start page, with the values compiled into the code. */
 function buildInfoAsset(): Plugin {
   return {
@@ -105,7 +134,7 @@ function buildInfoAsset(): Plugin {
 export default defineConfig({
   root: import.meta.dirname,
   publicDir: '../assets',
-  plugins: [react(), entryScriptNonce(), buildInfoAsset()],
+  plugins: [react(), entryScriptNonce(), preloadFont(), buildInfoAsset()],
   css: { postcss: { plugins: [woff2OnlyFonts] } },
   define: {
     __QUORVEL_VERSION__: JSON.stringify(build.version),
@@ -122,6 +151,10 @@ export default defineConfig({
     reportCompressedSize: false,
     rollupOptions: {
       input: { index: join(import.meta.dirname, 'index.html'), ...fixtureInputs() },
+      // The interface's own modules do nothing when imported (only their stylesheets do): a
+      // barrel's re-export that the start chunk does not use then leaves its module out of that
+      // chunk, and the signed-in shell and its parts go to the chunks that use them.
+      treeshake: { moduleSideEffects: hasImportSideEffects },
     },
   },
   test: {

@@ -1,13 +1,11 @@
 import { useEffect } from 'react';
 import { connectLive } from '../core/live';
-import { ToastProvider } from '../core/services';
 import { useSession } from '../core/session';
 import {
-  AssistantHandoffContext,
   clearReloadGuard,
   ConnectionCheckPage,
+  lazyPage,
   NATIVE_CHECK,
-  PageShell,
   SignInPage,
   useRoute,
   VersionFooter,
@@ -15,24 +13,15 @@ import {
   type NavBadgeSource,
   type PageList,
 } from '../core/shell';
-import { FocusChip, HuntProvider } from '../game';
-import { appBadges } from './nav-badges';
 import { appPages } from './pages';
-import { useAssistantHandoffState } from './use-assistant-handoff';
-import { useConsoleAccess } from './use-console-access';
 
-/** Route → connection check, the sign-in page, or the shell with the page. */
-export function AppRoot({
-  pages = appPages,
-  badges = appBadges,
-}: {
-  pages?: PageList;
-  badges?: readonly NavBadgeSource[];
-}) {
+/** The signed-in shell, loaded on demand (see signed-in-root.tsx). */
+export const SignedInRoot = lazyPage(() => import('./signed-in-root'));
+
+/** Route → connection check, the sign-in page, or the signed-in shell with the page. */
+export function AppRoot({ pages = appPages, badges }: { pages?: PageList; badges?: readonly NavBadgeSource[] }) {
   const route = useRoute(pages);
   const { user, token, isAuthenticated, logout } = useSession();
-  const consoleAccess = useConsoleAccess(isAuthenticated ? (user?.user_id ?? null) : null);
-  const handoff = useAssistantHandoffState();
 
   useEffect(() => {
     clearReloadGuard();
@@ -47,6 +36,15 @@ export function AppRoot({
     connectLive();
   }, [isAuthenticated, token]);
 
+  // Someone about to sign in gets the shell's module while typing.
+  const signedOut = route !== NATIVE_CHECK && (!isAuthenticated || !user);
+  useEffect(() => {
+    if (!signedOut) return undefined;
+    const load = () => void SignedInRoot.preload();
+    document.addEventListener('input', load, { once: true });
+    return () => document.removeEventListener('input', load);
+  }, [signedOut]);
+
   if (route === NATIVE_CHECK) return <ConnectionCheckPage home={pages.home.id} />;
   if (!isAuthenticated || !user) {
     return (
@@ -56,25 +54,13 @@ export function AppRoot({
       </>
     );
   }
-  const page = pages.byId(route) ?? pages.home;
-  const Page = page.component;
   return (
-    <AssistantHandoffContext.Provider value={handoff}>
-      <ToastProvider>
-        <HuntProvider>
-          <PageShell
-            pages={pages}
-            page={page}
-            user={user}
-            onSignOut={() => void logout()}
-            consoleAccess={consoleAccess}
-            badges={badges}
-            headerChip={<FocusChip />}
-          >
-            <Page />
-          </PageShell>
-        </HuntProvider>
-      </ToastProvider>
-    </AssistantHandoffContext.Provider>
+    <SignedInRoot
+      pages={pages}
+      page={pages.byId(route) ?? pages.home}
+      user={user}
+      onSignOut={() => void logout()}
+      badges={badges}
+    />
   );
 }

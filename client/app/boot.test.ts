@@ -25,15 +25,17 @@ describe('boot', () => {
     const asked = () => [...loaders].filter(([, load]) => load.mock.calls.length > 0).map(([id]) => id);
 
     it.each([
-      ['a returning user, no fragment: the home page', '', true, [pages.home.id]],
-      ['a returning user, a page named', '#/study', true, ['study']],
-      ['a start with nobody noted: nothing beyond the sign-in page', '#/notes', false, []],
-      ['the connection check: no page', '#/native-check', true, []],
-    ])('%s', async (_case, hash, returning, expected) => {
+      ['a returning user, no fragment: the shell and the home page', '', true, [pages.home.id], true],
+      ['a returning user, a page named: the shell and that page', '#/study', true, ['study'], true],
+      ['a start with nobody noted: nothing beyond the sign-in page', '#/notes', false, [], false],
+      ['the connection check: no page, no shell', '#/native-check', true, [], false],
+    ])('%s', async (_case, hash, returning, expected, shellLoaded) => {
       for (const load of loaders.values()) load.mockClear();
+      const shell = { preload: vi.fn(() => Promise.resolve()) };
       window.location.hash = hash;
-      await preloadStartPage(pages, returning);
+      await preloadStartPage(pages, returning, shell);
       expect(asked()).toEqual(expected);
+      expect(shell.preload).toHaveBeenCalledTimes(shellLoaded ? 1 : 0);
     });
   });
 });

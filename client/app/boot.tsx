@@ -15,7 +15,7 @@ import {
   wireWindowFocus,
   type PageList,
 } from '../core/shell';
-import { AppRoot } from './app-root';
+import { AppRoot, SignedInRoot } from './app-root';
 import { appPages } from './pages';
 
 // A chunk of its own: the main window never loads the focus window's page.
@@ -25,14 +25,19 @@ export const BOOT_FAILED = 'Não foi possível iniciar o app: ';
 
 /**
  * A returning user (one noted from the last session) most likely starts
- * signed in: the page the location names loads alongside the session restore,
- * so the shell draws it at once. A signed-out start loads nothing more than
- * the sign-in page needs.
+ * signed in: the signed-in shell and the page the location names load
+ * alongside the session restore, so the shell draws the page at once. A
+ * signed-out start loads nothing more than the sign-in page needs.
  */
-export function preloadStartPage(pages: PageList, returningUser: boolean): Promise<void> | null {
+export function preloadStartPage(
+  pages: PageList,
+  returningUser: boolean,
+  shell: { preload(): Promise<void> } = SignedInRoot,
+): Promise<void> | null {
   if (!returningUser) return null;
   const page = pages.byId(currentRoute(pages));
-  return page ? preloadPage(page.component) : null;
+  if (!page) return null;
+  return Promise.all([shell.preload(), preloadPage(page.component)]).then(() => undefined);
 }
 
 function showBootFailure(root: HTMLElement, error: unknown): void {

@@ -362,7 +362,9 @@ describe('bulk mode', () => {
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 tarefa(s) ok, 2 falha(s).'));
     expect(bulkBar()).toBeNull();
     expect(screen.getByRole('button', { name: 'Sair da seleção' })).toBeTruthy();
-    expect(script.argsOf('getBoard').length).toBe(loads + 1);
+    // The cleared selection is drawn first; the reload follows after that paint.
+    expect(script.argsOf('getBoard').length).toBe(loads);
+    await waitFor(() => expect(script.argsOf('getBoard').length).toBe(loads + 1));
   });
 
   it('a failed request keeps the selection; an archive asks first', async () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import {
   DialogBox,
   ErrorPanel,
@@ -84,13 +84,6 @@ export function BoardPage({ services }: BoardPageProps = {}) {
 
   // After a keyboard move the card is drawn in its new column; its grip keeps the focus.
   const refocus = useRef<string | null>(null);
-  useEffect(() => {
-    const id = refocus.current;
-    if (!id) return;
-    const card = boardRef.current ? markedElement(boardRef.current, CARD_ATTR, id) : null;
-    const grip = card?.querySelector<HTMLElement>(`[${GRIP_ATTR}]`);
-    if (grip && document.activeElement !== grip) grip.focus();
-  }, [columns]);
 
   const shown = useRef(columns);
   shown.current = columns;
@@ -129,7 +122,18 @@ export function BoardPage({ services }: BoardPageProps = {}) {
     lastVisible.current = visibleColumns(columns, view.filter, minute, lastVisible.current);
     return lastVisible.current;
   }, [columns, view.filter, minute]);
-  const drawn = useDrawnCards(visible);
+  // The columns drawn follow in a background render that yields to the browser every few
+  // milliseconds: a reload that moves hundreds of cards takes no long task.
+  const drawnColumns = useDeferredValue(visible);
+  const drawn = useDrawnCards(drawnColumns);
+
+  useEffect(() => {
+    const id = refocus.current;
+    if (!id) return;
+    const card = boardRef.current ? markedElement(boardRef.current, CARD_ATTR, id) : null;
+    const grip = card?.querySelector<HTMLElement>(`[${GRIP_ATTR}]`);
+    if (grip && document.activeElement !== grip) grip.focus();
+  }, [drawnColumns]);
 
   const finalize = useMemo(
     () =>
@@ -221,7 +225,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
       {board.staleAt !== null || board.error !== null ? <StaleBanner at={board.staleAt} onRetry={retry} /> : null}
       <SelectionContext.Provider value={bulk.selection}>
         <div className="qv-board-columns" ref={boardRef} onPointerDown={onPointerDown}>
-          {visible.map((column) => (
+          {drawnColumns.map((column) => (
             <BoardColumnView
               key={column.id}
               column={column}

@@ -2,7 +2,7 @@
 // The service answers which cards it changed and which it could not; only the
 // numbers are shown, and the board reload shows the outcome.
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { errorMessage } from '../core/base';
+import { afterNextPaint, errorMessage } from '../core/base';
 import type { DialogOptions } from '../core/services';
 import type { BoardApi } from './board-api';
 import type { BulkAction, BoardColumn } from './board-types';
@@ -143,7 +143,9 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
       if (!outcome) return;
       deps.current.notices.toast(bulkToast(outcome.done, outcome.failed));
       clear();
-      void deps.current.loadBoard();
+      // The cleared selection is drawn in a task of its own; the reload, which redraws the
+      // changed cards, starts after that paint.
+      afterNextPaint(() => void deps.current.loadBoard());
     },
     [send, clear],
   );
