@@ -19,6 +19,10 @@ import { studyRoutes } from './routes/study.ts';
 import { syncRoutes } from './routes/sync.ts';
 import { voiceRoutes } from './routes/voice.ts';
 import { wishRoutes } from './routes/wishes.ts';
+import { brightspaceRoutes } from './routes/brightspace.ts';
+import { chatRoutes } from './routes/chat.ts';
+import { chatTestControls } from './routes/chat-test-controls.ts';
+import { ChatFaultsHolder } from './chat-faults.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -70,6 +74,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
   app.addHook('preClose', async () => hub.endAll());
+  const chatFaults = new ChatFaultsHolder();
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
@@ -97,6 +102,11 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       voiceAnswers,
       studyEngine,
     });
+    await app.register(chatTestControls, { prefix: TEST_PREFIX, faults: chatFaults });
+    // A reset also clears the assistant's faults and the platform sessions.
+    app.addHook('onResponse', async (request) => {
+      if (request.method === 'POST' && request.url === `${TEST_PREFIX}/reset`) chatFaults.clear();
+    });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -122,6 +132,8 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
+  await app.register(chatRoutes, { prefix: `${API_PREFIX}/chat`, store, faults: chatFaults });
+  await app.register(brightspaceRoutes, { prefix: `${API_PREFIX}/brightspace`, faults: chatFaults });
 
   return app;
 }
