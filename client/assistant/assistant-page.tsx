@@ -214,11 +214,10 @@ function ChatPage({ userId }: { userId: string | null }) {
     />
   );
 
-  // The pane follows the end of the conversation.
+  // The page follows the end of the conversation.
   const pane = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    const element = pane.current;
-    if (element) element.scrollTo?.({ top: element.scrollHeight, behavior: 'smooth' });
+    pane.current?.lastElementChild?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
   }, [chat.messages]);
 
   const { retry } = chat;

@@ -231,6 +231,11 @@ export class DemoService {
     return (await res.json()) as { open: number; opened: number; users: string[] };
   }
 
+  /** How the next assistant Runs misbehave (`{}` clears); see the demo service's README. */
+  async setChatFaults(faults: Record<string, unknown>): Promise<void> {
+    await this.#control('chat', faults);
+  }
+
   async #control(name: string, body: object = {}): Promise<void> {
     const res = await fetch(`${this.origin}/__test/${name}`, {
       method: 'POST',
