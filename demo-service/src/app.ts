@@ -29,6 +29,10 @@ import { teachingRoutes } from './routes/teaching.ts';
 import { CONSOLIDATION_KIND, consolidationJob } from './profile-consolidation.ts';
 import { TeachingJobs } from './teaching-jobs.ts';
 import { noteRoutes } from './routes/notes.ts';
+import { brightspaceRoutes } from './routes/brightspace.ts';
+import { chatRoutes } from './routes/chat.ts';
+import { chatTestControls } from './routes/chat-test-controls.ts';
+import { ChatFaultsHolder } from './chat-faults.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
@@ -83,6 +87,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
   app.addHook('preClose', async () => hub.endAll());
+  const chatFaults = new ChatFaultsHolder();
 
   // Set before any route module so that every module inherits them. Errors
   // carry a `detail` text, which the client shows as the message.
@@ -112,6 +117,11 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       teachingJobs,
     });
     await app.register(consoleTestControls, { prefix: TEST_PREFIX, store });
+    await app.register(chatTestControls, { prefix: TEST_PREFIX, faults: chatFaults });
+    // A reset also clears the assistant's faults and the platform sessions.
+    app.addHook('onResponse', async (request) => {
+      if (request.method === 'POST' && request.url === `${TEST_PREFIX}/reset`) chatFaults.clear();
+    });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -149,6 +159,8 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(analyticsRoutes, { prefix: `${API_PREFIX}/analytics`, store });
   await app.register(integrationRoutes, { prefix: `${API_PREFIX}/integrations`, store });
   await app.register(noteRoutes, { prefix: `${API_PREFIX}/notes`, store });
+  await app.register(chatRoutes, { prefix: `${API_PREFIX}/chat`, store, faults: chatFaults });
+  await app.register(brightspaceRoutes, { prefix: `${API_PREFIX}/brightspace`, faults: chatFaults });
 
   return app;
 }

@@ -274,6 +274,11 @@ export class DemoService {
     await this.#control('admin/fail-next-delete', { message });
   }
 
+  /** How the next assistant Runs misbehave (`{}` clears); see the demo service's README. */
+  async setChatFaults(faults: Record<string, unknown>): Promise<void> {
+    await this.#control('chat', faults);
+  }
+
   async #control(name: string, body: object = {}): Promise<void> {
     const res = await fetch(`${this.origin}/__test/${name}`, {
       method: 'POST',

@@ -1,0 +1,164 @@
+import { describe, expect, it } from 'vitest';
+import { createApiClient } from '../../core/api';
+import { createAppStorage, createMemoryStorage } from '../../core/storage';
+import type { ChatMessage } from './chat-types';
+import { chatKey, loadConversations, SESSIONS_KEY, writeMessages } from './conversation-store';
+import { applyRunEvent, type RunEvent } from './run-events';
+import { runStream, type RunBody } from './run-stream';
+
+const encoder = new TextEncoder();
+const body: RunBody = {
+  threadId: 't',
+  runId: 'r',
+  state: {},
+  messages: [{ id: 'u', role: 'user', content: 'oi' }],
+  tools: [],
+  context: [],
+  forwardedProps: {},
+};
+const immediate = { request: (cb: () => void) => (cb(), 1), cancel: () => undefined };
+
+/** Runs a stream whose body arrives in exactly these byte chunks; gives the message it built. */
+async function streamed(chunks: Uint8Array[], status = 200, answer?: string) {
+  const fetch = async () =>
+    answer !== undefined
+      ? new Response(answer, { status, headers: { 'content-type': 'application/json' } })
+      : new Response(
+          new ReadableStream<Uint8Array>({
+            start(controller) {
+              for (const chunk of chunks) controller.enqueue(chunk);
+              controller.close();
+            },
+          }),
+          { status, headers: { 'content-type': 'text/event-stream' } },
+        );
+  const client = createApiClient({ baseUrl: '', fetch, currentToken: () => 'tok', target: new EventTarget() });
+  let message: ChatMessage = { id: 'a', role: 'assistant', content: '', tools: [], streaming: true };
+  const outcome = await runStream({
+    path: '/chat/agui',
+    body,
+    signal: new AbortController().signal,
+    requestStream: client.requestStream,
+    frames: immediate,
+    apply(events: RunEvent[]) {
+      let ended = false;
+      for (const event of events) {
+        const effect = applyRunEvent(message, event);
+        message = effect.message;
+        ended ||= effect.ended;
+      }
+      return ended;
+    },
+  });
+  return { outcome, message };
+}
+
+const bytes = (text: string) => encoder.encode(text);
+const data = (event: object, end = '\n\n') => `data: ${JSON.stringify(event)}${end}`;
+const text = (delta: string) => ({ type: 'TEXT_MESSAGE_CONTENT', delta });
+const finished = data({ type: 'RUN_FINISHED' });
+
+describe('a Run read from the wire', () => {
+  const olá = bytes(data(text('olá')));
+  const split = olá.indexOf(0xc3) + 1;
+  it.each([
+    ['a character split across chunks', [olá.slice(0, split), olá.slice(split), bytes(finished)], 'olá', 'ended'],
+    ['a line that is not JSON', [bytes('data: {"type": \n\n'), bytes(data(text('b')) + finished)], 'b', 'ended'],
+    ['CRLF framing', [bytes(data(text('x'), '\r\n\r\n') + data({ type: 'RUN_FINISHED' }, '\r\n\r\n'))], 'x', 'ended'],
+    [
+      'content when delta is absent',
+      [bytes(data({ type: 'text_message_content', content: 'c' }) + finished)],
+      'c',
+      'ended',
+    ],
+    ['an unterminated last event', [bytes(data(text('a')) + `data: ${JSON.stringify(text('z'))}`)], 'a', 'incomplete'],
+    ['no RUN_FINISHED', [bytes(data(text('parte')))], 'parte', 'incomplete'],
+  ])('%s', async (_name, chunks, content, kind) => {
+    const { outcome, message } = await streamed(chunks);
+    expect(message.content).toBe(content);
+    expect(outcome.kind).toBe(kind);
+  });
+
+  it.each([
+    [401, '{"detail":"x"}', 'Sua sessão expirou. Entre novamente.'],
+    [503, '{"detail":{"message":"Em manutenção."}}', 'Em manutenção.'],
+    [500, '{}', 'Não foi possível enviar a mensagem (HTTP 500).'],
+  ])('a refusal %i before the stream fails with its text', async (status, answer, expected) => {
+    const { outcome } = await streamed([], status, answer);
+    expect(outcome).toEqual({ kind: 'failed', message: expected });
+  });
+
+  it('builds tool calls by id and keeps RUN_ERROR’s message', async () => {
+    const { message } = await streamed([
+      bytes(
+        data({ type: 'TOOL_CALL_START', toolCallId: 't1', toolCallName: 'view_board' }) +
+          data({ type: 'TOOL_CALL_START', toolCallId: 't2' }) +
+          data({ type: 'TOOL_CALL_ARGS', toolCallId: 't1', delta: '{"a":' }) +
+          data({ type: 'TOOL_CALL_ARGS', toolCallId: 't1', delta: '1}' }) +
+          data({ type: 'TOOL_CALL_RESULT', toolCallId: 't2', content: { ok: true } }) +
+          data({ type: 'RUN_ERROR' }),
+      ),
+    ]);
+    expect(message.tools).toEqual([
+      { id: 't1', name: 'view_board', args: '{"a":1}' },
+      { id: 't2', name: 'tool', args: '', result: '{\n  "ok": true\n}' },
+    ]);
+    expect(message.error).toBe('Quorvel interrompeu a transmissão.');
+  });
+});
+
+describe('conversations on the device', () => {
+  const setup = (items: Record<string, string>) => {
+    const raw = createMemoryStorage();
+    for (const [key, value] of Object.entries(items)) raw.setItem(key, value);
+    return createAppStorage(() => raw);
+  };
+  let n = 0;
+  const ids = () => `id${++n}`;
+
+  it('gives a first visit the General conversation first and a new one', () => {
+    const { list, activeId } = loadConversations(setup({}), 'u1', 1000, ids);
+    expect(list.map((c) => c.title)).toEqual(['📌 Geral', 'Nova conversa']);
+    expect(activeId).toBe('geral:u1');
+  });
+
+  it('migrates the legacy conversation once and re-keys "geral" with its messages', () => {
+    const legacy = JSON.stringify([{ id: 'm', role: 'user', content: 'pergunta antiga', tools: [] }]);
+    const storage = setup({
+      arquiteto_thread_v1: 'old',
+      arquiteto_chat_v1: legacy,
+      [SESSIONS_KEY]: JSON.stringify([{ id: 'geral', title: 'x' }, 'lixo', { title: 'sem id' }]),
+      'arquiteto_chat_v1:geral': legacy,
+      arquiteto_chat_v1_outra: 'fica',
+    });
+    const { list } = loadConversations(storage, 'u1', 1000, ids);
+    expect(list.map((c) => [c.id, c.title])).toEqual([
+      ['geral:u1', '📌 Geral'],
+      ['old', 'pergunta antiga'],
+    ]);
+    expect(storage.get('arquiteto_thread_v1')).toBeNull();
+    expect(storage.get('arquiteto_chat_v1')).toBeNull();
+    expect(storage.get('arquiteto_chat_v1_outra')).toBe('fica');
+    expect(storage.get(chatKey('geral'))).toBeNull();
+    expect(JSON.parse(storage.get(chatKey('geral:u1')) ?? '[]')).toHaveLength(1);
+    expect(loadConversations(storage, 'u1', 2000, ids).list).toHaveLength(2);
+  });
+
+  it('reads corrupt JSON as empty and keeps the last 80 of 100 messages', () => {
+    const storage = setup({ [SESSIONS_KEY]: '{nope', [chatKey('c')]: '"texto"' });
+    const { list } = loadConversations(storage, null, 1, ids);
+    expect(list[0]?.id).toBe('geral');
+    const messages: ChatMessage[] = Array.from({ length: 100 }, (_, i) => ({
+      id: `m${i}`,
+      role: 'user',
+      content: String(i),
+      tools: [],
+      streaming: true,
+    }));
+    writeMessages(storage, 'c', messages, list);
+    const stored = JSON.parse(storage.get(chatKey('c')) ?? '[]') as ChatMessage[];
+    expect(stored).toHaveLength(80);
+    expect(stored[0]?.content).toBe('20');
+    expect(stored[0]).not.toHaveProperty('streaming');
+  });
+});
