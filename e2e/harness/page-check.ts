@@ -139,7 +139,7 @@ async function coveredControls(page: Page): Promise<string[]> {
  * each side. A control scrolled under the window's top or bottom bar is only
  * out of view, not covered.
  */
-function findCoveredControls(): string[] {
+export function findCoveredControls(): string[] {
   const CONTROLS = [
     'a[href]',
     'button',
@@ -201,6 +201,18 @@ function findCoveredControls(): string[] {
     return false;
   };
 
+  // A spot scrolled out of an inner scroll area (a conversation, a long list)
+  // is out of view there, not covered: that area's own box clips it.
+  const clippedAway = (control: Element, x: number, y: number): boolean => {
+    for (let el = control.parentElement; el && el !== scroller; el = el.parentElement) {
+      const { overflowX, overflowY } = getComputedStyle(el);
+      if (overflowX === 'visible' && overflowY === 'visible') continue;
+      const rect = el.getBoundingClientRect();
+      if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return true;
+    }
+    return false;
+  };
+
   const problems: string[] = [];
   for (const control of document.querySelectorAll(CONTROLS)) {
     if (!control.checkVisibility({ visibilityProperty: true })) continue;
@@ -214,6 +226,7 @@ function findCoveredControls(): string[] {
         const x = box.left + box.width * fx;
         const y = box.top + box.height * fy;
         if (x < 0 || y < 0 || x >= window.innerWidth || y >= window.innerHeight) continue;
+        if (clippedAway(control, x, y)) continue;
         const hit = document.elementFromPoint(x, y);
         if (reaches(control, hit) || scrolledUnderBar(hit!)) continue;
         problems.push(`${describe(control)} is covered by ${describe(hit!)} at (${Math.round(x)}, ${Math.round(y)})`);

@@ -1,5 +1,6 @@
 // The harness stands in for the host; these checks keep it faithful to the host's rules.
 import { expect, test } from '../harness/fixtures.ts';
+import { findCoveredControls } from '../harness/page-check.ts';
 
 async function get(
   origin: string,
@@ -115,4 +116,23 @@ test.describe('fake host', () => {
       expect(reply).toEqual({ quorvel: 'reply', id: 900001, ...expected });
     });
   }
+});
+
+test.describe('page check', () => {
+  test('a control scrolled out of an inner scroll area is out of view; one under another element is covered', async ({
+    page,
+  }) => {
+    await page.setContent(`
+      <div style="height: 100px; overflow: auto">
+        <p style="height: 300px; margin: 0">Conversa</p>
+        <button id="scrolled">ouvir</button>
+      </div>
+      <div style="height: 200px; background: #333">Sugestões</div>
+      <button id="covered" style="position: absolute; top: 400px">Salvar</button>
+      <div style="position: absolute; top: 390px; height: 60px; width: 300px; background: #555">Aviso</div>
+    `);
+    const covered = await page.evaluate(findCoveredControls);
+    expect(covered).toHaveLength(1);
+    expect(covered[0]).toContain('"Salvar" is covered by');
+  });
 });
