@@ -11,6 +11,7 @@ import { emptyStudy, type StudyData } from './study.ts';
 import { demoMemories } from './demo-memories.ts';
 import { emptyMemories, type MemoryData } from './memories.ts';
 import { emptyTeaching, type TeachingData } from './teaching-jobs.ts';
+import { demoPapers, emptyPapers, type PaperData } from './papers.ts';
 
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
 export const ATTRIBUTE_CODES: readonly AttributeCode[] = ['FOR', 'AGI', 'VIT', 'INT', 'PER'];
@@ -100,6 +101,8 @@ export interface AccountData {
   memories: MemoryData;
   /** The tutor's jobs (consolidations and the like), followed at /teaching/jobs. */
   teaching: TeachingData;
+  /** Paper reviews with their PDFs (kept by the service's PaperLibrary) and annotations. */
+  papers: PaperData;
 }
 
 export interface ActivePomodoro {
@@ -162,6 +165,7 @@ export function emptyAccountData(): AccountData {
     study: emptyStudy(),
     memories: emptyMemories(),
     teaching: emptyTeaching(),
+    papers: emptyPapers(),
   };
 }
 
@@ -179,5 +183,6 @@ export function demoAccountData(now: Date): AccountData {
     study: demoStudy(now),
     memories: demoMemories(now),
     teaching: emptyTeaching(),
+    papers: demoPapers(),
   };
 }

@@ -22,6 +22,8 @@ import { wishRoutes } from './routes/wishes.ts';
 import { memoryRoutes } from './routes/memories.ts';
 import { profileRoutes } from './routes/profile.ts';
 import { teachingRoutes } from './routes/teaching.ts';
+import { paperRoutes, paperTestControls } from './routes/papers.ts';
+import { PaperLibrary } from './papers.ts';
 import { CONSOLIDATION_KIND, consolidationJob } from './profile-consolidation.ts';
 import { TeachingJobs } from './teaching-jobs.ts';
 import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-controls.ts';
@@ -74,6 +76,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   // The tutor's jobs registry; each kind of tutor work plugs in here.
   const teachingJobs = new TeachingJobs();
   teachingJobs.register(CONSOLIDATION_KIND, consolidationJob);
+  // The papers' PDFs and page images, in a folder of the service's own removed on close.
+  const paperLibrary = new PaperLibrary();
+  app.addHook('onClose', async () => paperLibrary.close());
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -106,6 +111,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
       studyEngine,
       teachingJobs,
     });
+    await app.register(paperTestControls, { prefix: `${TEST_PREFIX}/papers`, store, library: paperLibrary });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -134,6 +140,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(memoryRoutes, { prefix: `${API_PREFIX}/memories`, store });
   await app.register(profileRoutes, { prefix: `${API_PREFIX}/profile`, store, jobs: teachingJobs });
   await app.register(teachingRoutes, { prefix: `${API_PREFIX}/teaching`, store, jobs: teachingJobs });
+  await app.register(paperRoutes, { prefix: `${API_PREFIX}/paper-reviews`, store, library: paperLibrary });
 
   return app;
 }
