@@ -35,7 +35,7 @@ function manualTimers() {
       if (i >= 0) due.splice(i, 1);
     },
   };
-  return { timers, due, fire: () => due.shift()!.run() };
+  return { timers, due, fire: () => nth(due.splice(0, 1), 0).run() };
 }
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -48,12 +48,12 @@ describe('annotation saver', () => {
     saver.push([note('a'), note('b')]);
     saver.push([note('a'), note('b'), note('c')]);
     expect(service.calls).toHaveLength(1);
-    service.calls[0]!.ok();
+    nth(service.calls, 0).ok();
     await flush();
     expect(service.calls).toHaveLength(2);
-    expect(service.calls[1]!.list.map((a) => a.id)).toEqual(['a', 'b', 'c']);
+    expect(nth(service.calls, 1).list.map((a) => a.id)).toEqual(['a', 'b', 'c']);
     expect(saver.unsaved).toBe(true);
-    service.calls[1]!.ok();
+    nth(service.calls, 1).ok();
     await flush();
     expect(service.stored().map((a) => a.id)).toEqual(['a', 'b', 'c']);
     expect(saver.unsaved).toBe(false);
@@ -65,18 +65,18 @@ describe('annotation saver', () => {
     const marks: boolean[] = [];
     const saver = createAnnotationSaver({ save: service.save, timers: clock.timers, onUnsaved: (u) => marks.push(u) });
     saver.push([note('a')]);
-    service.calls[0]!.fail();
+    nth(service.calls, 0).fail();
     await flush();
     expect(clock.due.map((d) => d.ms)).toEqual([1000]);
     clock.fire();
-    service.calls[1]!.fail();
+    nth(service.calls, 1).fail();
     await flush();
     expect(clock.due.map((d) => d.ms)).toEqual([2000]);
     saver.push([note('a'), note('b')]);
     expect(service.calls).toHaveLength(2);
     clock.fire();
-    expect(service.calls[2]!.list.map((a) => a.id)).toEqual(['a', 'b']);
-    service.calls[2]!.ok();
+    expect(nth(service.calls, 2).list.map((a) => a.id)).toEqual(['a', 'b']);
+    nth(service.calls, 2).ok();
     await flush();
     expect(service.stored().map((a) => a.id)).toEqual(['a', 'b']);
     expect(marks).toEqual([true, false]);
@@ -87,15 +87,21 @@ describe('annotation saver', () => {
     const clock = manualTimers();
     const saver = createAnnotationSaver({ save: service.save, timers: clock.timers });
     saver.push([note('a')]);
-    service.calls[0]!.fail();
+    nth(service.calls, 0).fail();
     await flush();
     const closing = saver.close();
     await flush();
     expect(clock.due).toHaveLength(0);
     expect(service.calls).toHaveLength(2);
-    service.calls[1]!.ok();
+    nth(service.calls, 1).ok();
     await closing;
     expect(saver.unsaved).toBe(false);
     expect(saver.pending()).toBeNull();
   });
 });
+
+function nth<T>(list: T[], index: number): T {
+  const item = list[index];
+  if (item === undefined) throw new Error(`no entry ${index}`);
+  return item;
+}

@@ -131,10 +131,10 @@ describe('paper upload errors', () => {
       },
     } as never);
     await api.uploadPaperReview(file, 7);
-    const form = sent!.body as FormData;
+    const form = sent?.body as FormData;
     expect(form.get('level')).toBe('7');
     expect(form.get('force_new')).toBe('false');
     expect((form.get('file') as File).name).toBe('a.pdf');
-    expect(new Headers(sent!.headers).get('content-type')).toBeNull();
+    expect(new Headers(sent?.headers).get('content-type')).toBeNull();
   });
 });

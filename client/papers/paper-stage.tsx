@@ -121,7 +121,7 @@ export function PaperStage({
   now = () => new Date(),
 }: PaperStageProps) {
   const ownCache = useMemo(() => (given ? null : createMediaCache({ maxEntries: PAGE_CACHE_ENTRIES })), [given]);
-  const cache = given ?? ownCache!;
+  const cache = given ?? ownCache ?? createMediaCache();
   useEffect(() => () => ownCache?.clear(), [ownCache]);
 
   const count = pageCountOf(paper);
@@ -138,6 +138,12 @@ export function PaperStage({
   const [noteText, setNoteText] = useState('');
   const view = useRef<HTMLDivElement>(null);
   const surface = useRef<HTMLDivElement>(null);
+  // The live stroke is kept in a ref too: pointer moves may come faster than renders.
+  const strokeRef = useRef<[number, number, number][] | null>(null);
+  const drawStroke = (next: [number, number, number][] | null) => {
+    strokeRef.current = next;
+    setStroke(next);
+  };
   const gesture = useRef<{ start: [number, number]; x: number; y: number; left: number; top: number } | null>(null);
 
   const description = pageDescription(paper, page);
@@ -201,7 +207,7 @@ export function PaperStage({
   };
 
   const pagePoint = (event: { clientX: number; clientY: number; pressure?: number }): [number, number, number] => {
-    const r = surface.current!.getBoundingClientRect();
+    const r = surface.current?.getBoundingClientRect() ?? { left: 0, top: 0, width: 1, height: 1 };
     return [
       clamp01((event.clientX - r.left) / (r.width || 1)),
       clamp01((event.clientY - r.top) / (r.height || 1)),
@@ -226,7 +232,7 @@ export function PaperStage({
         left: el?.scrollLeft ?? 0,
         top: el?.scrollTop ?? 0,
       };
-    } else if (tool === 'pen') setStroke([point]);
+    } else if (tool === 'pen') drawStroke([point]);
     else if (tool === 'note') setNoteAt(noteAnchor(point[0], point[1]));
     else if (tool === 'zoom_select' || tool === 'highlight' || tool === 'underline') {
       gesture.current = { start: [point[0], point[1]], x: 0, y: 0, left: 0, top: 0 };
@@ -241,13 +247,13 @@ export function PaperStage({
         left: gesture.current.left - (event.clientX - gesture.current.x),
         top: gesture.current.top - (event.clientY - gesture.current.y),
       });
-    } else if (tool === 'pen' && stroke) setStroke([...stroke, point]);
+    } else if (tool === 'pen' && strokeRef.current) drawStroke([...strokeRef.current, point]);
     else if (drag && gesture.current) setDrag(normalise(gesture.current.start, [point[0], point[1]]));
   };
   const onUp = () => {
-    if (tool === 'pen' && stroke) {
-      const ink = inkFields(stroke);
-      setStroke(null);
+    if (tool === 'pen' && strokeRef.current) {
+      const ink = inkFields(strokeRef.current);
+      drawStroke(null);
       if (ink) add([...annotations, makeAnnotation('ink', ink, stamp())]);
     } else if (drag) {
       const rect = drag;
@@ -322,7 +328,7 @@ export function PaperStage({
   const width = Math.round(SHEET_WIDTH * scale);
   const height = Math.round((width * description.height) / description.width);
   const fileName = paper.pdf_filename || paper.title || 'paper.pdf';
-  const activeTip = TOOLS.find((t) => t.key === tool)!.tip;
+  const activeTip = TOOLS.find((t) => t.key === tool)?.tip ?? '';
 
   return (
     <div className="paper-stage">
@@ -435,6 +441,9 @@ export function PaperStage({
         <div
           className="paper-stage-view"
           ref={view}
+          tabIndex={0}
+          role="region"
+          aria-label={`Página ${page} do PDF`}
           onWheel={(event) => {
             if (!event.ctrlKey && !event.metaKey) return;
             setScale((s) => clampScale(s + (event.deltaY < 0 ? 0.12 : -0.12)));
@@ -605,7 +614,7 @@ export function InkLayer({ annotations, live, color, extent, eraser, onErase }: 
           id: a.id,
           color: a.color || '#f3b34c',
           d: inkPath(a.points as number[][], extent),
-          dot: a.points!.length === 1 ? a.points![0] : null,
+          dot: a.points?.length === 1 ? a.points[0] : null,
         })),
     [annotations, extent],
   );

@@ -72,7 +72,7 @@ const IMPORTANCE: Record<string, { text: string; tone: 'bad' | 'warn' | 'accent'
   avancado: { text: 'Avançado', tone: 'accent' },
 };
 export const importanceBadge = (importance: unknown) =>
-  IMPORTANCE[typeof importance === 'string' ? importance : ''] ?? IMPORTANCE.essencial!;
+  IMPORTANCE[typeof importance === 'string' ? importance : ''] ?? { text: 'Essencial', tone: 'bad' as const };
 
 /** The summary's three panels, or null when the paper has nothing to fill them. */
 export function summaryPanels(paper: PaperReview) {

@@ -22,9 +22,9 @@ function scripted(list: PaperReview[]) {
     getPaperReview: (id) => new Promise((resolve) => details.set(String(id), resolve)),
     uploadPaperReview: async (file) => {
       uploads.push(file.name);
-      return list[0]!;
+      return list[0] as PaperReview;
     },
-    importArxivPaperReview: async () => list[0]!,
+    importArxivPaperReview: async () => list[0] as PaperReview,
     regeneratePaperReview: async () => undefined,
     deletePaperReview: async (id) => {
       list = list.filter((p) => p.id !== id);
@@ -33,7 +33,7 @@ function scripted(list: PaperReview[]) {
     updatePaperAnnotations: async () => undefined,
   };
   const answer = async (id: string, record: PaperReview) => {
-    await act(async () => details.get(id)!(record));
+    await act(async () => details.get(id)?.(record));
   };
   return { api, answer, uploads };
 }

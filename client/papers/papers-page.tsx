@@ -66,7 +66,7 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
         setPapers(list);
         const current = selectedRef.current;
         const has = (id: Id | null | undefined) => id !== null && id !== undefined && list.some((p) => p.id === id);
-        setSelected(has(prefer) ? prefer! : has(current) ? current : (list[0]?.id ?? null));
+        setSelected(prefer !== undefined && has(prefer) ? prefer : has(current) ? current : (list[0]?.id ?? null));
       } catch (error) {
         setPapers((old) => old ?? []);
         void dialogs.showAlert(messageOf(error, 'Não foi possível carregar os artigos.'));
@@ -459,13 +459,13 @@ function PaperReader({ paper, api, onPaper, onClose, onRawPdf }: ReaderProps) {
     onUnsaved: setUnsaved,
   });
   useEffect(() => {
-    const current = saver.current!;
-    return () => void current.close();
+    const current = saver.current;
+    return () => void current?.close();
   }, []);
   const change = (next: UserAnnotation[]) => {
     setList(next);
     onPaper({ ...paper, user_annotations: next });
-    saver.current!.push(next);
+    saver.current?.push(next);
   };
   return (
     <Modal title={paper.title} onClose={onClose} className="papers-reader" size="wide">

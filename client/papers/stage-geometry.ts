@@ -110,8 +110,8 @@ export function makeAnnotation(
 export function inkFields(points: [number, number, number][]): { rect: Rect; points: number[][] } | null {
   if (points.length < 2) return null;
   const rounded = points.map(([x, y, p]) => [round4(x), round4(y), Math.round(p * 1000) / 1000]);
-  const xs = rounded.map((p) => p[0]!);
-  const ys = rounded.map((p) => p[1]!);
+  const xs = rounded.map((p) => p[0] ?? 0);
+  const ys = rounded.map((p) => p[1] ?? 0);
   return { rect: [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)], points: rounded };
 }
 
