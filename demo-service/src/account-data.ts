@@ -13,6 +13,7 @@ import { emptyStudy, type StudyData } from './study.ts';
 import { demoMemories } from './demo-memories.ts';
 import { emptyMemories, type MemoryData } from './memories.ts';
 import { emptyTeaching, type TeachingData } from './teaching-jobs.ts';
+import { demoPapers, emptyPapers, type PaperData } from './papers.ts';
 
 export type AttributeCode = 'FOR' | 'AGI' | 'VIT' | 'INT' | 'PER';
 export const ATTRIBUTE_CODES: readonly AttributeCode[] = ['FOR', 'AGI', 'VIT', 'INT', 'PER'];
@@ -104,6 +105,8 @@ export interface AccountData {
   teaching: TeachingData;
   /** The account's notes, in the order they were written. */
   notes: Note[];
+  /** Paper reviews with their PDFs (kept by the service's PaperLibrary) and annotations. */
+  papers: PaperData;
 }
 
 export interface ActivePomodoro {
@@ -167,6 +170,7 @@ export function emptyAccountData(): AccountData {
     memories: emptyMemories(),
     teaching: emptyTeaching(),
     notes: [],
+    papers: emptyPapers(),
   };
 }
 
@@ -185,5 +189,6 @@ export function demoAccountData(now: Date): AccountData {
     memories: demoMemories(now),
     teaching: emptyTeaching(),
     notes: demoNotes(now),
+    papers: demoPapers(),
   };
 }

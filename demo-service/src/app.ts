@@ -26,6 +26,8 @@ import { wishRoutes } from './routes/wishes.ts';
 import { memoryRoutes } from './routes/memories.ts';
 import { profileRoutes } from './routes/profile.ts';
 import { teachingRoutes } from './routes/teaching.ts';
+import { paperRoutes, paperTestControls } from './routes/papers.ts';
+import { PaperLibrary } from './papers.ts';
 import { CONSOLIDATION_KIND, consolidationJob } from './profile-consolidation.ts';
 import { TeachingJobs } from './teaching-jobs.ts';
 import { noteRoutes } from './routes/notes.ts';
@@ -83,6 +85,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   // The tutor's jobs registry; each kind of tutor work plugs in here.
   const teachingJobs = new TeachingJobs();
   teachingJobs.register(CONSOLIDATION_KIND, consolidationJob);
+  // The papers' PDFs and page images, in a folder of the service's own removed on close.
+  const paperLibrary = new PaperLibrary();
+  app.addHook('onClose', async () => paperLibrary.close());
   app.decorate('events', bus);
   app.decorate('clock', clock);
   // Open streams never end on their own; closing the service ends them.
@@ -122,6 +127,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
     app.addHook('onResponse', async (request) => {
       if (request.method === 'POST' && request.url === `${TEST_PREFIX}/reset`) chatFaults.clear();
     });
+    await app.register(paperTestControls, { prefix: `${TEST_PREFIX}/papers`, store, library: paperLibrary });
   }
 
   // Before the route modules, so that each of them can guard its endpoints with app.requireUser.
@@ -161,6 +167,7 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   await app.register(noteRoutes, { prefix: `${API_PREFIX}/notes`, store });
   await app.register(chatRoutes, { prefix: `${API_PREFIX}/chat`, store, faults: chatFaults });
   await app.register(brightspaceRoutes, { prefix: `${API_PREFIX}/brightspace`, faults: chatFaults });
+  await app.register(paperRoutes, { prefix: `${API_PREFIX}/paper-reviews`, store, library: paperLibrary });
 
   return app;
 }
