@@ -77,6 +77,13 @@ test.describe('Paper Review', () => {
     await expect(again.locator('.paper-user-highlight')).toHaveCount(1);
     await expect(again.locator('.paper-stage-ink path[data-annotation]')).toHaveCount(1);
     await checkPage(app, 'papers-stage');
+
+    // "PDF bruto" hands the file to the host, to be opened with the desktop's viewer.
+    await page.getByRole('dialog').getByRole('button', { name: 'PDF bruto' }).click();
+    await expect.poll(async () => (await app.host.saved())[0]?.size ?? 0).toBeGreaterThan(100);
+    const [saved] = await app.host.saved();
+    expect(saved).toMatchObject({ openAfter: true, type: 'application/pdf' });
+    expect(saved?.name).toMatch(/\.pdf$/);
   });
 
   test('the library and overview of the seeded papers', async ({ openApp }) => {
