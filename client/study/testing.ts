@@ -1,30 +1,12 @@
 // Test doubles for the study page: a study api whose answers the test gives
 // call by call, and timers with a clock the test moves by hand.
+import { scriptedCalls } from '../core/base/testing/scripted-calls';
 import type { PollOptions } from '../core/services';
 import type { StudyApi } from './study-api';
 
-type Waiting = { name: string; resolve(value: unknown): void; reject(error: unknown): void };
-
 export function scriptedStudyApi() {
-  const calls: string[] = [];
-  const waiting: Waiting[] = [];
-  const fixed = new Map<string, () => unknown>();
-
-  const call = <T>(name: string): Promise<T> => {
-    calls.push(name);
-    const answer = fixed.get(name) ?? fixed.get(name.split(' ')[0] as string);
-    if (answer) {
-      try {
-        return Promise.resolve(answer() as T);
-      } catch (error) {
-        return Promise.reject(error);
-      }
-    }
-    return new Promise<T>((resolve, reject) =>
-      waiting.push({ name, resolve: resolve as (value: unknown) => void, reject }),
-    );
-  };
-
+  const script = scriptedCalls();
+  const { call } = script;
   const api: StudyApi = {
     getStudyLevels: () => call('levels'),
     listStudyTracks: () => call('tracks'),
@@ -47,22 +29,7 @@ export function scriptedStudyApi() {
 
   return {
     api,
-    calls,
-    /** Every later call named `name` (or of that kind, e.g. "sources") answers at once; a throw rejects. */
-    always(name: string, value: () => unknown) {
-      fixed.set(name, value);
-    },
-    /** Whether a call named `name` waits for its answer. */
-    isWaiting: (name: string) => waiting.some((entry) => entry.name === name),
-    /** Settles the oldest waiting call named `name`. */
-    settle(name: string, value: unknown, failed = false) {
-      const index = waiting.findIndex((entry) => entry.name === name);
-      if (index < 0)
-        throw new Error(`no waiting call ${name}; waiting: ${waiting.map((entry) => entry.name).join(', ')}`);
-      const [entry] = waiting.splice(index, 1) as [Waiting];
-      if (failed) entry.reject(value);
-      else entry.resolve(value);
-    },
+    ...script,
   };
 }
 
