@@ -86,7 +86,7 @@ export function ShadowCard({
         </span>
       </button>
       {selectable ? (
-        <span className={`qv-army-select${selected ? ' is-on' : ''}`} aria-hidden="true">
+        <span className={`qv-army-select qv-ui-check${selected ? ' is-on' : ''}`} aria-hidden="true">
           {selected ? <Check size={12} /> : null}
         </span>
       ) : null}

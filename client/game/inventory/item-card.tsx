@@ -37,7 +37,7 @@ export function ItemCard({ view, selectMode, selected, running, locked, onToggle
         {item.equipped ? (
           <span className="qv-inv-equipped">EQUIPADO</span>
         ) : selectMode ? (
-          <span className={`qv-inv-check${selected ? ' is-on' : ''}`} aria-hidden="true">
+          <span className={`qv-ui-check${selected ? ' is-on' : ''}`} aria-hidden="true">
             {selected ? <Check size={12} /> : null}
           </span>
         ) : null}
