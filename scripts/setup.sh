@@ -30,6 +30,8 @@ run_packages=(
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fonts-noto-color-emoji
   # recording the microphone in the webview: the AAC encoder behind MediaRecorder
   gstreamer1.0-plugins-bad
+  # the demo service's lesson narration: Portuguese speech synthesis
+  espeak-ng
 )
 test_packages=(
   # the host tests (the build makes them once GoogleTest is installed)
