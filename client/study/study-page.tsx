@@ -5,7 +5,6 @@ import { liveClient, type LiveClient } from '../core/live';
 import {
   DialogBox,
   ErrorPanel,
-  idempotencyKeys,
   LoadingPanel,
   pollJobs,
   useDialogService,
@@ -17,7 +16,7 @@ import {
 import { HandwritingCanvas } from '../handwriting';
 import { createTrackWithSources, creationAlerts, type TrackFields } from './create-track';
 import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-track-form';
-import { startFirstLesson } from './first-lesson';
+import { generationKeys, startFirstLesson } from './first-lesson';
 import { LessonArea } from './lesson-area';
 import { ReviewTab } from './review-tab';
 import { SourcesPanel } from './sources-panel';
@@ -52,7 +51,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
   const {
     api = studyApi,
     live = liveClient,
-    keys = idempotencyKeys,
+    keys = generationKeys,
     userId = requireUserId,
     registry = pollJobs,
     clock = {},
@@ -110,7 +109,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
         onProgress: (text) => {
           if (!signal.aborted) setForm((current) => ({ ...current, progress: text }));
         },
-        startFirstLesson: (trackId) => startFirstLesson(api, keys, userId(), trackId),
+        startFirstLesson: async (trackId) => void (await startFirstLesson({ api, keys, userId }, trackId)),
       });
     } catch (thrown) {
       if (signal.aborted) return;
