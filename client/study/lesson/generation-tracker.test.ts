@@ -125,11 +125,11 @@ describe('starting a generation', () => {
     const second = t.tracker.start('t1');
     expect(t.tracker.state().starting).toBe(true);
     expect(t.calls.filter((call) => call.startsWith('start-lesson'))).toEqual(['start-lesson t1 key-1']);
-    expect(JSON.parse(t.storage.get('study-generation:u1:t1')!)).toEqual({ key: 'key-1' });
+    expect(JSON.parse(t.storage.get('study-generation:u1:t1') ?? 'null')).toEqual({ key: 'key-1' });
     latest = op({ operation_id: 'op1', status: 'QUEUED' });
     t.settle('start-lesson t1 key-1', latest);
     expect(await first).toEqual(await second);
-    expect(JSON.parse(t.storage.get('study-generation:u1:t1')!)).toEqual({ key: 'key-1', jobId: 'op1' });
+    expect(JSON.parse(t.storage.get('study-generation:u1:t1') ?? 'null')).toEqual({ key: 'key-1', jobId: 'op1' });
     // An active operation is returned without a request.
     await t.tracker.start('t1');
     expect(t.calls.filter((call) => call.startsWith('start-lesson'))).toHaveLength(1);
