@@ -1,5 +1,5 @@
 import { memo, type CSSProperties, type ReactNode } from 'react';
-import { Button, Chip, IconButton } from '../../core/ui';
+import { Button, Chip } from '../../core/ui';
 import { LessonFigure, LessonMarkdown } from '../../lesson-text';
 import { levelLabel } from '../study-figures';
 import type { LevelLabels, StudyLesson, StudyTrack } from '../study-types';
@@ -53,37 +53,51 @@ export function ReadingStage(props: ReadingStageProps) {
   return (
     <div className="qv-reading">
       <div className={immersive ? 'qv-reading-toolbar qv-reading-toolbar-immersive' : 'qv-reading-toolbar'}>
-        <IconButton
-          label="Diminuir o texto"
+        <Button
+          variant="ghost"
+          small
+          title="Diminuir o texto"
           disabled={prefs.zoom <= MIN_ZOOM}
           onClick={() => onPrefs(zoomedOut(prefs))}
         >
           A−
-        </IconButton>
-        <IconButton label="Aumentar o texto" disabled={prefs.zoom >= MAX_ZOOM} onClick={() => onPrefs(zoomedIn(prefs))}>
+        </Button>
+        <Button
+          variant="ghost"
+          small
+          title="Aumentar o texto"
+          disabled={prefs.zoom >= MAX_ZOOM}
+          onClick={() => onPrefs(zoomedIn(prefs))}
+        >
           A+
-        </IconButton>
-        <IconButton
-          label={prefs.serif ? 'Fonte sem serifa' : 'Fonte com serifa (leitura longa)'}
+        </Button>
+        <Button
+          variant="ghost"
+          small
+          title={prefs.serif ? 'Fonte sem serifa' : 'Fonte com serifa (leitura longa)'}
           aria-pressed={prefs.serif}
           onClick={() => onPrefs({ ...prefs, serif: !prefs.serif })}
         >
           Aa
-        </IconButton>
-        <IconButton
-          label={prefs.sepia ? 'Sem filtro sépia' : 'Sépia: menos luz azul, leitura à noite'}
+        </Button>
+        <Button
+          variant="ghost"
+          small
+          title={prefs.sepia ? 'Sem filtro sépia' : 'Sépia: menos luz azul, leitura à noite'}
           aria-pressed={prefs.sepia}
           onClick={() => onPrefs({ ...prefs, sepia: !prefs.sepia })}
         >
-          ◐
-        </IconButton>
-        <IconButton
-          label={immersive ? 'Sair da tela inteira (Esc)' : 'Tela inteira: leitura imersiva'}
+          Sépia
+        </Button>
+        <Button
+          variant="ghost"
+          small
+          title={immersive ? 'Sair da tela inteira (Esc)' : 'Tela inteira: leitura imersiva'}
           aria-pressed={immersive}
           onClick={() => props.onImmersive(!immersive)}
         >
-          ⛶
-        </IconButton>
+          Tela inteira
+        </Button>
         <Button variant="ghost" small title="Escrever à mão sobre a lição" onClick={props.onAnnotate}>
           Anotar à mão
         </Button>
