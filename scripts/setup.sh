@@ -32,6 +32,8 @@ run_packages=(
   gstreamer1.0-plugins-bad
   # the demo service's paper pages: pdfinfo, pdftotext and pdftoppm
   poppler-utils
+  # the demo service's lesson narration: Portuguese speech synthesis
+  espeak-ng
 )
 test_packages=(
   # the host tests (the build makes them once GoogleTest is installed)

@@ -41,6 +41,10 @@ export interface StudyApi {
   listStudyDoubts(trackId: Id, signal?: AbortSignal): Promise<StudyDoubt[]>;
   /** Starts (or joins) the track's lesson generation; the key makes a resent start the same start. */
   startLessonGeneration(trackId: Id, idempotencyKey: string): Promise<StudyOperation | null>;
+  /** The track's latest generation, or null. */
+  getLatestLessonGeneration(trackId: Id, signal?: AbortSignal): Promise<StudyOperation | null>;
+  getStudyOperation(operationId: string, signal?: AbortSignal): Promise<StudyOperation | null>;
+  resumeStudyOperation(operationId: string): Promise<StudyOperation | null>;
 }
 
 const json = (method: string, body: object) => ({ method, body: JSON.stringify(body) });
@@ -136,6 +140,18 @@ export function createStudyApi(api: ApiClient = apiClient): StudyApi {
     startLessonGeneration: (trackId, idempotencyKey) =>
       api
         .request<unknown>(`${track(trackId)}/lesson-generation`, json('POST', { idempotency_key: idempotencyKey }))
+        .then((body) => recordOf<StudyOperation>(body)),
+    getLatestLessonGeneration: (trackId, signal) =>
+      api
+        .request<unknown>(`${track(trackId)}/lesson-generation`, { signal })
+        .then((body) => recordOf<StudyOperation>(body)),
+    getStudyOperation: (operationId, signal) =>
+      api
+        .request<unknown>(apiPath`/study/operations/${operationId}`, { signal })
+        .then((body) => recordOf<StudyOperation>(body)),
+    resumeStudyOperation: (operationId) =>
+      api
+        .request<unknown>(apiPath`/study/operations/${operationId}/resume`, { method: 'POST' })
         .then((body) => recordOf<StudyOperation>(body)),
   };
 }

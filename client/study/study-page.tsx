@@ -5,7 +5,6 @@ import { liveClient, type LiveClient } from '../core/live';
 import {
   DialogBox,
   ErrorPanel,
-  idempotencyKeys,
   LoadingPanel,
   pollJobs,
   useDialogService,
@@ -17,8 +16,9 @@ import {
 import { HandwritingCanvas } from '../handwriting';
 import { createTrackWithSources, creationAlerts, type TrackFields } from './create-track';
 import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-track-form';
-import { startFirstLesson } from './first-lesson';
-import { LessonArea } from './lesson-area';
+import { generationKeys } from './first-lesson';
+import { LessonSection, type LessonOverlayState } from './lesson/lesson-section';
+import { useLessonGeneration } from './lesson/use-lesson-generation';
 import { ReviewTab } from './review-tab';
 import { SourcesPanel } from './sources-panel';
 import { studyApi, type StudyApi } from './study-api';
@@ -52,7 +52,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
   const {
     api = studyApi,
     live = liveClient,
-    keys = idempotencyKeys,
+    keys = generationKeys,
     userId = requireUserId,
     registry = pollJobs,
     clock = {},
@@ -80,6 +80,12 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
   const sources = useTrackSources(api, study.selected?.id ?? null, registry, clock.timers);
   sourcesRef.current = sources;
   const { selected, select, loadTracks, loadStats, refresh, clearSelection, replaceSelected } = study;
+  const [overlay, setOverlay] = useState<LessonOverlayState | null>(null);
+  // A generation that ends reloads the list and the lesson; an open lesson keeps the copy it opened with.
+  const generation = useLessonGeneration(
+    { api, keys, userId, registry, timers: clock.timers, onSuccess: () => refresh() },
+    selected?.id ?? null,
+  );
 
   useLiveRefresh(refresh, STUDY_EVENT_TYPES, undefined, live);
 
@@ -91,6 +97,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
   const chooseTrack = useCallback(
     (track: StudyTrack) => {
       setAnnotating(false);
+      setOverlay(null);
       select(track);
     },
     [select],
@@ -110,7 +117,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
         onProgress: (text) => {
           if (!signal.aborted) setForm((current) => ({ ...current, progress: text }));
         },
-        startFirstLesson: (trackId) => startFirstLesson(api, keys, userId(), trackId),
+        startFirstLesson: async (trackId) => void (await generation.tracker.start(trackId)),
       });
     } catch (thrown) {
       if (signal.aborted) return;
@@ -129,6 +136,21 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
       if (signal.aborted) return;
       await showAlert(message);
     }
+  };
+
+  /** "Gerar próxima lição agora", "Tentar novamente": the starter, then the track selected if it is not. */
+  const requestLesson = async (track: StudyTrack): Promise<boolean> => {
+    try {
+      await generation.tracker.start(track.id);
+    } catch (thrown) {
+      void showAlert(errorMessage(thrown) || 'Falha ao pedir a lição.');
+      return false;
+    }
+    if (!sameId(study.selected?.id, track.id)) {
+      const listed = study.tracks.find((held) => sameId(held.id, track.id));
+      if (listed) chooseTrack(listed);
+    }
+    return true;
   };
 
   const extend = async (feedback: string, instructions: string): Promise<boolean> => {
@@ -237,7 +259,20 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
                     onExtend={extend}
                     onAbandon={() => void abandon()}
                   />
-                  <LessonArea track={selected} lesson={study.lesson} />
+                  <LessonSection
+                    track={selected}
+                    tracks={study.tracks}
+                    lesson={study.lesson}
+                    labels={study.labels}
+                    sources={sources.state.sources.length}
+                    generation={generation.state}
+                    overlay={overlay}
+                    onOverlay={setOverlay}
+                    onChoose={chooseTrack}
+                    onRequestLesson={() => void requestLesson(selected)}
+                    onAnnotate={() => setAnnotating(true)}
+                    onAssistant={() => void showAlert('O Assistente da lição chega numa próxima versão do Quorvel.')}
+                  />
                   <SourcesPanel panel={sources} trackId={selected.id} onAnnotate={() => setAnnotating(true)} />
                 </>
               ) : creating ? null : (

@@ -57,10 +57,27 @@ export interface ReviewStats {
   total?: number | null;
 }
 
+export interface LessonQuestion {
+  prompt?: string | null;
+  options?: unknown;
+  bloom?: string | null;
+  concept?: string | null;
+  disputed?: boolean | null;
+}
+
 export interface StudyLesson {
   id: string | number;
   title?: string | null;
+  level?: number | null;
   lesson_date?: string | null;
+  content_md?: string | null;
+  figuras?: unknown;
+  questions?: LessonQuestion[] | null;
+  answered_at?: string | null;
+  score_correct?: number | null;
+  score_total?: number | null;
+  study_seconds?: number | null;
+  outcome?: string | null;
 }
 
 /** A lesson-generation operation. */
@@ -69,6 +86,9 @@ export interface StudyOperation {
   kind?: string | null;
   track_id?: string | number | null;
   status?: string | null;
+  progress?: { stage?: string | null } | null;
+  poll_after_seconds?: number | null;
+  error?: { code?: string | null; message?: string | null } | null;
 }
 
 export interface StudyDoubt {

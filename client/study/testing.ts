@@ -25,6 +25,9 @@ export function scriptedStudyApi() {
     listStudyLessons: (id) => call(`lessons ${id}`),
     listStudyDoubts: (id) => call(`doubts ${id}`),
     startLessonGeneration: (id, key) => call(`start-lesson ${id} ${key}`),
+    getLatestLessonGeneration: (id) => call(`latest-generation ${id}`),
+    getStudyOperation: (id) => call(`operation ${id}`),
+    resumeStudyOperation: (id) => call(`resume ${id}`),
   };
 
   return {

@@ -39,6 +39,7 @@ import { installFaultHooks, TEST_PREFIX, testControls } from './routes/test-cont
 import { Store } from './state.ts';
 import { DEFAULT_HEARTBEAT_MS, StreamHub } from './streams.ts';
 import { StudyEngine } from './study-engine.ts';
+import { NarrationAudio, speakWav, toneWav } from './study-narration.ts';
 import { VoiceAnswers } from './voice-answers.ts';
 
 export const API_PREFIX = '/api/v1';
@@ -150,7 +151,9 @@ export async function buildApp(options: AppOptions = {}): Promise<FastifyInstanc
   });
   await app.register(voiceRoutes, { prefix: `${API_PREFIX}/voice`, answers: voiceAnswers });
   await app.register(boardRoutes, { prefix: `${API_PREFIX}/board`, store });
-  await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine });
+  // Test mode answers every narration part with a tone: no speech engine runs under the tests.
+  const narration = new NarrationAudio(options.testMode ? async (_text, part) => toneWav(part) : speakWav);
+  await app.register(studyRoutes, { prefix: `${API_PREFIX}/study`, store, engine: studyEngine, narration });
   // Under /game/wishes and /wishes both, so mounted at the API root.
   await app.register(wishRoutes, { prefix: API_PREFIX, store });
   await app.register(memoryRoutes, { prefix: `${API_PREFIX}/memories`, store });

@@ -151,6 +151,7 @@ export function demoStudy(now: Date): StudyData {
     lessons,
     operations: [],
     review,
+    narrations: [],
     review_points: {},
   };
 }

@@ -1,33 +1,23 @@
-// The lessons the demo writes: a short text on the track's subject at its
-// level and `questions_per_lesson` questions. A real service writes them from
-// the track's sources; the demo only has to give the page something true to show.
+// The lessons the demo writes, from its lesson bank (`study-content.ts`). A
+// real service writes them from the track's sources; the demo only has to give
+// the page something true to show.
 
+import { bankLesson } from './study-content.ts';
 import type { LessonQuestion, StudyLesson, StudyTrack } from './study.ts';
 
-const BLOOM = ['lembrar', 'entender', 'aplicar', 'analisar'];
-
-function questionsFor(track: StudyTrack): LessonQuestion[] {
-  return Array.from({ length: track.questions_per_lesson }, (_, i) => ({
-    prompt: `Questão ${i + 1} sobre ${track.title}: qual afirmação está correta?`,
-    options: ['A primeira afirmação', 'A segunda afirmação', 'A terceira afirmação', 'Nenhuma delas'],
-    answer_index: i % 4,
-    explanation: `A alternativa ${'ABCD'[i % 4]} segue da definição vista na lição.`,
-    bloom: BLOOM[i % BLOOM.length]!,
-    disputed: false,
-  }));
-}
-
-/** A new, unanswered lesson of the track for the São Paulo day `date`. */
-export function writeLesson(track: StudyTrack, id: string, date: string): StudyLesson {
+/** A new, unanswered lesson of the track for the São Paulo day `date`: the bank's next entry for its subject. */
+export function writeLesson(track: StudyTrack, id: string, date: string, index = track.lessons_generated): StudyLesson {
+  const written = bankLesson(track, index);
+  const questions: LessonQuestion[] = written.questions.map((question) => ({ ...question, disputed: false }));
   return {
     id,
     track_id: track.id,
-    title: `${track.title}: lição de nível ${track.level}`,
+    title: written.title,
     level: track.level,
     lesson_date: date,
-    content_md: `# ${track.title}\n\n${track.topic || track.title}\n\nNesta lição, o nível ${track.level} do assunto.`,
-    figuras: [],
-    questions: questionsFor(track),
+    content_md: written.content_md,
+    figuras: written.figuras,
+    questions,
     answered_at: null,
     answers: null,
     score_correct: null,

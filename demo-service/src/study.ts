@@ -6,6 +6,7 @@
 // far a test moves it, with no timer running.
 
 import { saoPauloDate } from './sao-paulo-time.ts';
+import type { StudyNarration } from './study-narration.ts';
 
 export type TrackStatus = 'ACTIVE' | 'ABANDONED';
 export const TRACK_STATUSES: readonly TrackStatus[] = ['ACTIVE', 'ABANDONED'];
@@ -85,6 +86,8 @@ export interface LessonQuestion {
   answer_index: number;
   explanation: string;
   bloom: string;
+  /** The concept the question tests. */
+  concept: string;
   disputed: boolean;
 }
 
@@ -141,6 +144,8 @@ export interface StudyData {
   lessons: StudyLesson[];
   operations: StudyOperation[];
   review: ReviewItem[];
+  /** Prepared narrations, the newest of a lesson last. */
+  narrations: StudyNarration[];
   /** Review points earned per São Paulo day. */
   review_points: Record<string, number>;
 }
@@ -151,6 +156,7 @@ export const emptyStudy = (): StudyData => ({
   lessons: [],
   operations: [],
   review: [],
+  narrations: [],
   review_points: {},
 });
 

@@ -495,7 +495,7 @@ describe('lesson generation start', () => {
     assert.equal(running.status, 'RUNNING');
     assert.equal((await call(app, 'GET', `/tracks/by-id/${track.id}/pending`)).json(), null);
 
-    await advance(app, 3);
+    await advance(app, 5);
     const latest = (await call(app, 'GET', `/tracks/by-id/${track.id}/lesson-generation`)).json();
     assert.deepEqual([latest.operation_id, latest.status, latest.error], [job.operation_id, 'SUCCEEDED', null]);
     const lesson = (await call(app, 'GET', `/tracks/by-id/${track.id}/pending`)).json();
@@ -531,7 +531,13 @@ describe('study test controls', () => {
   it('sets how many service-clock seconds indexing and generation take', async () => {
     const app = await demoPlayerApp(TOKEN);
     const set = await control(app, 'study/settings', { indexing_seconds: 2, generation_seconds: 30 });
-    assert.deepEqual(set.json(), { indexing_seconds: 2, generation_seconds: 30, configured: true });
+    assert.deepEqual(set.json(), {
+      indexing_seconds: 2,
+      generation_seconds: 30,
+      configured: true,
+      narration_seconds: 6,
+      narration_enabled: true,
+    });
     const added = (
       await call(app, 'POST', '/tracks/by-id/trk-ingles/sources/url', { url: 'https://example.org/x' })
     ).json();

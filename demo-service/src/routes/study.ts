@@ -7,6 +7,14 @@ import type { Store } from '../state.ts';
 import type { StudyEngine } from '../study-engine.ts';
 import { writeLesson } from '../study-lessons.ts';
 import {
+  isPreparing,
+  narrationScript,
+  narrationView,
+  SYNTHESIS_FAILED,
+  type NarrationAudio,
+  type StudyNarration,
+} from '../study-narration.ts';
+import {
   checkExtension,
   checkGenerationStart,
   checkNewTrack,
@@ -36,6 +44,7 @@ import {
 export interface StudyRoutesOptions {
   store: Store;
   engine: StudyEngine;
+  narration: NarrationAudio;
 }
 
 /** What one uploaded source may weigh. */
@@ -51,6 +60,11 @@ export const IMPORTED_NO_RETRY = 'Uma fonte importada não pode ser reenviada.';
 export const ONLY_FAILED_RETRY = 'Só uma fonte com erro pode ser reenviada.';
 export const GENERATION_RUNNING = 'Uma lição já está sendo preparada para esta trilha.';
 export const KEY_OF_OTHER_TRACK = 'Esta chave de idempotência já foi usada em outra trilha.';
+export const ONLY_FAILED_RESUME = 'Só uma preparação que falhou pode ser retomada.';
+export const LESSON_NOT_FOUND = 'Lição não encontrada.';
+export const NO_VOICE = 'A voz das aulas não está disponível neste servidor.';
+export const NARRATION_NOT_FOUND = 'Esta narração não existe ou ainda não está pronta.';
+export const PART_NOT_FOUND = 'Esta parte da narração não existe.';
 
 const MAX_FILE_NAME = 200;
 const DEFAULT_LESSON_LIMIT = 30;
@@ -80,7 +94,7 @@ function lessonView(lesson: StudyLesson) {
  * (`StudyEngine` sets how long they take): every request first applies the
  * endings that have passed, publishing them. Writes publish "STUDY" events.
  */
-export const studyRoutes: FastifyPluginAsync<StudyRoutesOptions> = async (app, { store, engine }) => {
+export const studyRoutes: FastifyPluginAsync<StudyRoutesOptions> = async (app, { store, engine, narration: audio }) => {
   // Multipart bodies carry one source file and nothing else: no text field is
   // kept (busboy would otherwise buffer each one while looking for the file).
   await app.register(multipart, {
@@ -385,6 +399,91 @@ export const studyRoutes: FastifyPluginAsync<StudyRoutesOptions> = async (app, {
     if (!operation) return reply.code(404).send({ detail: OPERATION_NOT_FOUND });
     return operationView(operation, app.clock.now());
   });
+
+  // A failed generation starts over as the same operation; anything else cannot be resumed.
+  app.post<{ Params: { operation: string } }>('/operations/:operation/resume', async (request, reply) => {
+    const study = studyOf(request);
+    const operation = study.operations.find((held) => held.operation_id === request.params.operation);
+    if (!operation) return reply.code(404).send({ detail: OPERATION_NOT_FOUND });
+    if (!operation.finished || !operation.failure) return reply.code(409).send({ detail: ONLY_FAILED_RESUME });
+    const track = study.tracks.find((held) => held.id === operation.track_id);
+    if (!track || track.status !== 'ACTIVE') return reply.code(410).send({ detail: TRACK_ABANDONED });
+    const now = app.clock.now();
+    const failure = engine.takeFailure('generation');
+    operation.created_at = now.toISOString();
+    operation.finishes_at = new Date(now.getTime() + engine.generationSeconds * 1000).toISOString();
+    operation.failure = failure && { code: 'GENERATION_FAILED', message: failure.message };
+    operation.finished = false;
+    publish(request, 'LESSON_GENERATION_RESUMED', { track_id: track.id, operation_id: operation.operation_id });
+    return operationView(operation, now);
+  });
+
+  // Narration
+
+  type LessonParams = { lesson: string };
+  function lessonOf(request: FastifyRequest<{ Params: LessonParams }>, reply: FastifyReply): StudyLesson | undefined {
+    const lesson = studyOf(request).lessons.find((held) => held.id === request.params.lesson);
+    if (!lesson) reply.code(404).send({ detail: LESSON_NOT_FOUND });
+    return lesson;
+  }
+  const narrationOf = (request: FastifyRequest, lessonId: string) =>
+    studyOf(request)
+      .narrations.filter((held) => held.lesson_id === lessonId)
+      .at(-1);
+
+  app.get<{ Params: LessonParams }>('/lessons/:lesson/narration', async (request, reply) => {
+    const lesson = lessonOf(request, reply);
+    if (!lesson) return reply;
+    return narrationView(narrationOf(request, lesson.id), app.clock.now(), engine.narrationEnabled);
+  });
+
+  // Preparing while one is under way (or ready) gives that one; after an error, a new one.
+  app.post<{ Params: LessonParams }>('/lessons/:lesson/narration', async (request, reply) => {
+    const lesson = lessonOf(request, reply);
+    if (!lesson) return reply;
+    if (!engine.narrationEnabled) return reply.code(409).send({ detail: NO_VOICE });
+    const now = app.clock.now();
+    const held = narrationOf(request, lesson.id);
+    if (held && (isPreparing(held, now) || !held.failure)) return narrationView(held, now, true);
+    const failure = engine.takeFailure('narration');
+    const narration: StudyNarration = {
+      operation_id: `nar-${shortId()}`,
+      lesson_id: lesson.id,
+      created_at: now.toISOString(),
+      ready_at: new Date(now.getTime() + engine.narrationSeconds * 1000).toISOString(),
+      chapters: narrationScript(lesson),
+      failure: failure && { message: failure.message },
+    };
+    studyOf(request).narrations.push(narration);
+    publish(request, 'NARRATION_STARTED', { lesson_id: lesson.id, operation_id: narration.operation_id });
+    return reply.code(202).send(narrationView(narration, now, true));
+  });
+
+  app.get<{ Params: LessonParams & { operation: string; part: string } }>(
+    '/lessons/:lesson/narration/:operation/audio/:part',
+    async (request, reply) => {
+      const lesson = lessonOf(request, reply);
+      if (!lesson) return reply;
+      const now = app.clock.now();
+      const narration = studyOf(request).narrations.find(
+        (held) => held.operation_id === request.params.operation && held.lesson_id === lesson.id,
+      );
+      if (!narration || narration.failure || isPreparing(narration, now)) {
+        return reply.code(404).send({ detail: NARRATION_NOT_FOUND });
+      }
+      const part = Number(request.params.part);
+      const chapter = Number.isInteger(part) ? narration.chapters[part] : undefined;
+      if (!chapter) return reply.code(404).send({ detail: PART_NOT_FOUND });
+      let wav: Buffer;
+      try {
+        wav = await audio.audioOf(narration.operation_id, part, chapter.text);
+      } catch (error) {
+        app.log.warn(error);
+        return reply.code(503).send({ detail: SYNTHESIS_FAILED });
+      }
+      return reply.header('cache-control', 'private, max-age=3600').type('audio/wav').send(wav);
+    },
+  );
 
   // Review
 

@@ -585,7 +585,15 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
     },
   );
   // The study engine: how many service-clock seconds indexing and lesson generation take, and whether one is configured.
-  app.post<{ Body: { indexing_seconds?: number; generation_seconds?: number; configured?: boolean } }>(
+  app.post<{
+    Body: {
+      indexing_seconds?: number;
+      generation_seconds?: number;
+      configured?: boolean;
+      narration_seconds?: number;
+      narration_enabled?: boolean;
+    };
+  }>(
     '/study/settings',
     {
       schema: {
@@ -596,6 +604,8 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
             indexing_seconds: { type: 'integer', minimum: 0, maximum: 86400 },
             generation_seconds: { type: 'integer', minimum: 0, maximum: 86400 },
             configured: { type: 'boolean' },
+            narration_seconds: { type: 'integer', minimum: 0, maximum: 86400 },
+            narration_enabled: { type: 'boolean' },
           },
         },
       },
@@ -605,6 +615,9 @@ export const testControls: FastifyPluginAsync<TestControlsOptions> = async (
       if (indexing !== undefined) studyEngine.indexingSeconds = indexing;
       if (generation !== undefined) studyEngine.generationSeconds = generation;
       if (configured !== undefined) studyEngine.configured = configured;
+      const { narration_seconds: narration, narration_enabled: voice } = request.body ?? {};
+      if (narration !== undefined) studyEngine.narrationSeconds = narration;
+      if (voice !== undefined) studyEngine.narrationEnabled = voice;
       return studyEngine.settings;
     },
   );
