@@ -40,23 +40,23 @@ test.describe('board view', () => {
     await expect(column(page, 'Doing').getByTitle('WIP alto: mais de 3 em andamento dilui o foco')).toBeVisible();
 
     await page.getByRole('searchbox', { name: 'Buscar tarefa' }).fill('CALCULO');
-    expect(await titlesIn(page, 'To Do')).toEqual(['Revisar o capítulo 3 de cálculo']);
+    await expect.poll(() => titlesIn(page, 'To Do')).toEqual(['Revisar o capítulo 3 de cálculo']);
     await expect(column(page, 'Doing').getByText('vazio')).toBeVisible();
     await page.getByRole('button', { name: 'Limpar busca' }).click();
     await expect(page.getByRole('searchbox', { name: 'Buscar tarefa' })).toHaveValue('');
 
     await chips.getByRole('button', { name: /^Saúde/ }).click();
-    expect(await titlesIn(page, 'To Do')).toEqual(['Marcar consulta no dentista']);
-    expect(await titlesIn(page, 'Doing')).toEqual(['Caminhar 30 minutos no parque']);
+    await expect.poll(() => titlesIn(page, 'To Do')).toEqual(['Marcar consulta no dentista']);
+    await expect.poll(() => titlesIn(page, 'Doing')).toEqual(['Caminhar 30 minutos no parque']);
     await chips.getByRole('button', { name: /^Todos/ }).click();
 
     const overdue = page.getByRole('button', { name: '1 vencido', exact: true });
     await expect(overdue).toHaveAttribute('title', 'Mostrar só as tarefas vencidas');
     await overdue.click();
-    expect(await titlesIn(page, 'Doing')).toEqual(['Escrever o resumo do artigo']);
+    await expect.poll(() => titlesIn(page, 'Doing')).toEqual(['Escrever o resumo do artigo']);
     // The Done card with a past due is not overdue.
-    expect(await titlesIn(page, 'Done')).toEqual([]);
-    expect(await titlesIn(page, 'To Do')).toEqual([]);
+    await expect.poll(() => titlesIn(page, 'Done')).toEqual([]);
+    await expect.poll(() => titlesIn(page, 'To Do')).toEqual([]);
     await checkPage(app, 'tarefas-vencidos');
   });
 
@@ -68,10 +68,10 @@ test.describe('board view', () => {
       'Revisar o capítulo 3 de cálculo',
       'Guia de estudo para as provas finais',
     ];
-    expect((await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
+    await expect.poll(async () => (await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
     await page.reload();
     await expect(page.getByRole('button', { name: 'Prazo', exact: true })).toHaveAttribute('aria-pressed', 'true');
-    expect((await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
+    await expect.poll(async () => (await titlesIn(page, 'To Do')).slice(0, 3)).toEqual(byDue);
   });
 });
 
@@ -199,7 +199,7 @@ test.describe('bulk mode', () => {
     await page.getByRole('button', { name: 'Sair da seleção' }).click();
     await expect(bulkBar(page)).toHaveCount(0);
     await page.getByRole('group', { name: 'Filtrar por etiqueta' }).getByRole('button', { name: /^Casa/ }).click();
-    expect(await titlesIn(page, 'Done')).toEqual(['Pagar a conta de luz', 'Trocar a lâmpada da cozinha']);
+    await expect.poll(() => titlesIn(page, 'Done')).toEqual(['Pagar a conta de luz', 'Trocar a lâmpada da cozinha']);
     await column(page, 'Done').getByRole('button', { name: 'arquivar todos' }).click();
     const confirm = page.getByRole('alertdialog');
     await expect(confirm).toContainText('Arquivar 2 tarefa(s) do Done? Elas saem do board mas continuam no Trello.');
@@ -209,6 +209,8 @@ test.describe('bulk mode', () => {
       .getByRole('group', { name: 'Filtrar por etiqueta' })
       .getByRole('button', { name: /^Todos/ })
       .click();
-    expect(await titlesIn(page, 'Done')).toEqual(['Separar o material da semana', 'Revisar as anotações de Física']);
+    await expect
+      .poll(() => titlesIn(page, 'Done'))
+      .toEqual(['Separar o material da semana', 'Revisar as anotações de Física']);
   });
 });

@@ -52,7 +52,7 @@ test.describe('moving cards', () => {
     await drag(page, card, column(page, 'Doing'));
     expect((await moved).postDataJSON()).toEqual({ list: 'Doing', source: 'drag_drop', pos: 'top' });
     await expect(cardIn(page, 'Doing', 'Marcar consulta no dentista')).toBeVisible();
-    expect((await titlesIn(page, 'Doing'))[0]).toBe('Marcar consulta no dentista');
+    await expect.poll(async () => (await titlesIn(page, 'Doing'))[0]).toBe('Marcar consulta no dentista');
     await expect(
       page.getByRole('status').filter({ hasText: '“Marcar consulta no dentista” movida para Doing.' }),
     ).toBeVisible();
@@ -98,7 +98,7 @@ test.describe('moving cards', () => {
     await drag(page, cardIn(page, 'To Do', 'Praticar escalas no violão'), column(page, 'Done'));
     const alert = page.getByRole('alertdialog');
     await expect(alert).toContainText('Falha ao mover tarefa: Tarefa bloqueada no Trello.');
-    expect(await titlesIn(page, 'To Do')).toEqual(before);
+    await expect.poll(() => titlesIn(page, 'To Do')).toEqual(before);
     await alert.getByRole('button', { name: 'OK' }).click();
   });
 
@@ -154,7 +154,7 @@ test.describe('moving cards', () => {
       .getByRole('button', { name: 'Mover para To Do' })
       .click();
     await expect(cardIn(page, 'To Do', 'Caminhar 30 minutos no parque')).toBeVisible();
-    expect((await titlesIn(page, 'To Do'))[0]).toBe('Caminhar 30 minutos no parque');
+    await expect.poll(async () => (await titlesIn(page, 'To Do'))[0]).toBe('Caminhar 30 minutos no parque');
   });
 });
 
@@ -182,7 +182,7 @@ test.describe('creating and editing', () => {
     await column(page, 'To Do').getByRole('button', { name: '2', exact: true }).click();
     await column(page, 'To Do').getByRole('button', { name: 'Criar' }).click();
     await expect(cardIn(page, 'To Do', 'Planejar a viagem de férias')).toBeVisible();
-    expect((await titlesIn(page, 'To Do'))[0]).toBe('Planejar a viagem de férias');
+    await expect.poll(async () => (await titlesIn(page, 'To Do'))[0]).toBe('Planejar a viagem de férias');
     await expect(page.getByText(/^Energia 22\//)).toBeVisible();
   });
 
