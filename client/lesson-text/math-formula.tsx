@@ -2,6 +2,25 @@ import { memo, type RefObject, useLayoutEffect, useMemo, useRef } from 'react';
 import { typesetFormula, useMathReady } from './math-engine';
 import { useNearScreen } from './near-screen';
 
+// A display formula wider than its column scrolls sideways; it then takes the
+// keyboard focus so that the arrow keys can scroll it. One observer serves them all.
+let overflowWatch: ResizeObserver | null | undefined;
+
+function markScrollable(element: Element): void {
+  if (element.scrollWidth > element.clientWidth + 1) element.setAttribute('tabindex', '0');
+  else element.removeAttribute('tabindex');
+}
+
+function watchOverflow(): ResizeObserver | null {
+  if (overflowWatch === undefined) {
+    overflowWatch =
+      typeof ResizeObserver === 'undefined'
+        ? null
+        : new ResizeObserver((entries) => entries.forEach((entry) => markScrollable(entry.target)));
+  }
+  return overflowWatch;
+}
+
 interface MathFormulaProps {
   tex: string;
   display: boolean;
@@ -23,9 +42,15 @@ export const MathFormula = memo(function MathFormula({ tex, display }: MathFormu
   const holder = useRef<HTMLElement>(null);
 
   useLayoutEffect(() => {
+    const element = holder.current;
+    if (!typeset || !element) return undefined;
     // The kept formula is copied in: its nodes are the typesetter's own, never parsed from text.
-    if (typeset) holder.current?.replaceChildren(typeset.cloneNode(true));
-  }, [typeset]);
+    element.replaceChildren(typeset.cloneNode(true));
+    if (!display) return undefined;
+    const watch = watchOverflow();
+    watch?.observe(element);
+    return () => watch?.unobserve(element);
+  }, [typeset, display]);
 
   const className = display ? 'qv-math qv-math-display' : 'qv-math qv-math-inline';
   if (!typeset) {
