@@ -22,7 +22,8 @@ export function isUsableRequestId(id: string): boolean {
   return id.trim() !== '' && id !== '.' && id !== '..';
 }
 
-const LOOPBACK_HOSTS = new Set(['localhost', '127.0.0.1']);
+// The same loopback hosts the host's opener admits (URL keeps IPv6 in brackets).
+const LOOPBACK_HOSTS = new Set(['localhost', '127.0.0.1', '[::1]']);
 
 function parseReturn(address: string): URL | null {
   let url: URL;
