@@ -24,8 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"https://example.org", true}, Case{"https://example.org/a?b=c#d", true},
                     Case{"HTTPS://Example.org/", true}, Case{"https://example.org:8443/x", true},
                     Case{"https://[2001:db8::1]/", true}, Case{"http://localhost", true},
-                    Case{"http://localhost:5173/callback", true},
-                    Case{"http://LOCALHOST:80", true},
+                    Case{"http://localhost:5173/callback", true}, Case{"http://LOCALHOST:80", true},
                     // Loopback by address: what local agents use for an OAuth return.
                     Case{"http://127.0.0.1:8787/callback?code=x&state=y", true},
                     Case{"http://127.0.0.1", true}, Case{"http://[::1]:33418/cb", true},
