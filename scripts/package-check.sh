@@ -66,6 +66,14 @@ if has desktop-file-validate; then
 else
   skip desktop-file-validate
 fi
+# The URL handler agents' consent links reach the app through: the desktop
+# passes the link as the one argument.
+entry="$scratch/root/usr/share/applications/$app_id.desktop"
+if grep -qxF 'MimeType=x-scheme-handler/quorvel;' "$entry" && grep -qxF 'Exec=quorvel %u' "$entry"; then
+  check "the desktop entry handles quorvel: links (Exec=quorvel %u)"
+else
+  problem "the desktop entry does not hand quorvel: links to the app: $(grep -E '^(Exec|MimeType)=' "$entry")"
+fi
 if has appstreamcli; then
   if out=$(appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/$app_id.metainfo.xml" 2>&1); then
     check "appstreamcli validate --no-net: $(echo "$out" | tail -n 1)"

@@ -7,7 +7,7 @@ export const LIST_HASH = '#/integrations';
 
 export const INVALID_REQUEST = 'Pedido de autorização inválido. Abra novamente o link enviado pelo agente.';
 export const UNSAFE_RETURN =
-  'Endereço de retorno recusado: só são aceitos endereços https ou deste computador (http://localhost, http://127.0.0.1).';
+  'Endereço de retorno recusado: só são aceitos endereços https ou deste computador (http://localhost, http://127.0.0.1, http://[::1]).';
 export const OTHER_RETURN = 'Endereço de retorno recusado: ele não pertence à origem exibida.';
 export const NO_RETURN = 'O serviço não informou para onde voltar.';
 
@@ -22,7 +22,8 @@ export function isUsableRequestId(id: string): boolean {
   return id.trim() !== '' && id !== '.' && id !== '..';
 }
 
-const LOOPBACK_HOSTS = new Set(['localhost', '127.0.0.1']);
+// The same loopback hosts the host's opener admits (URL keeps IPv6 in brackets).
+const LOOPBACK_HOSTS = new Set(['localhost', '127.0.0.1', '[::1]']);
 
 function parseReturn(address: string): URL | null {
   let url: URL;

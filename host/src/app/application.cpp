@@ -6,6 +6,7 @@
 #include "asset_responder.hpp"
 #include "builtin_commands.hpp"
 #include "callback_guard.hpp"
+#include "consent_link.hpp"
 #include "content_policy.hpp"
 #include "focus_alert.hpp"
 #include "main_dispatch.hpp"
@@ -72,10 +73,11 @@ Result<int> Application::run(const std::vector<std::string>& args) {
   }
 
   m_application = GObjectPtr<GtkApplication>::adopt(
-      gtk_application_new(m_config.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+      gtk_application_new(m_config.app_id.c_str(), G_APPLICATION_HANDLES_OPEN));
   GApplication* application = G_APPLICATION(m_application.get());
   m_signals.push_back(connect_signal(application, "startup", G_CALLBACK(on_startup), this));
   m_signals.push_back(connect_signal(application, "activate", G_CALLBACK(on_activate), this));
+  m_signals.push_back(connect_signal(application, "open", G_CALLBACK(on_open), this));
   m_signals.push_back(connect_signal(application, "shutdown", G_CALLBACK(on_shutdown), this));
 
   if (Result<void> registered = register_on_bus(application); !registered) {
@@ -201,6 +203,41 @@ void Application::activate() {
   } else {
     g_warning("Could not reopen the main window: %s", main.error().message.c_str());
   }
+}
+
+void Application::on_open(GApplication* /*application*/, GFile** files, gint count, gchar* /*hint*/,
+                          gpointer self) {
+  auto* app = static_cast<Application*>(self);
+  guard_callback("open", [&] {
+    for (gint i = 0; i < count; ++i) {
+      const GCharPtr uri(g_file_get_uri(files[i]));
+      app->open_link(uri ? uri.get() : "");
+    }
+  });
+}
+
+// Reached from the command line of this or a second launch, and from any
+// program on the session bus (the Open method), so the link is checked
+// here again. Only the id goes on, inside a route the host writes itself;
+// the view loads the app's own page, never the given address.
+void Application::open_link(const std::string& link) {
+  const std::optional<std::string> request = consent_request_of_link(link);
+  if (!request) {
+    // Not logged: it comes from outside and may hold anything.
+    g_message("Refused a link handed to the app");
+    return;
+  }
+  activate();
+  AppWindow* main = m_windows ? m_windows->find(kMainLabel) : nullptr;
+  if (main == nullptr) return;
+  g_debug("Opening the consent view for a request");
+  const char* current = webkit_web_view_get_uri(main->view());
+  std::string page =
+      current != nullptr && is_app_page_uri(current) ? current : std::string(kStartPageUri);
+  page = page.substr(0, page.find('#')) + consent_fragment(*request);
+  // Only the fragment differs from the page shown: the interface follows it
+  // without reloading.
+  webkit_web_view_load_uri(main->view(), page.c_str());
 }
 
 // The main window opens where it was last closed, as far as the monitors

@@ -21,8 +21,8 @@
 namespace quorvel {
 
 // The host process: a GtkApplication with the app id, so a second launch
-// only presents the running instance's main window, and the process lives
-// while any of its windows is open.
+// only presents the running instance's main window (or hands it its consent
+// link), and the process lives while any of its windows is open.
 class Application {
  public:
   explicit Application(AppConfig config);
@@ -48,9 +48,15 @@ class Application {
  private:
   static void on_startup(GApplication* application, gpointer self);
   static void on_activate(GApplication* application, gpointer self);
+  static void on_open(GApplication* application, GFile** files, gint count, gchar* hint,
+                      gpointer self);
   static void on_shutdown(GApplication* application, gpointer self);
   Result<void> start_up();
   void activate();
+  // A link the desktop (or a second launch) handed over: a consent link
+  // brings the main window forward on the consent view; anything else is
+  // refused and changes nothing.
+  void open_link(const std::string& link);
   Result<AppWindow*> open_main_window();
   void shut_down();
   void fail_start(const std::string& message);

@@ -53,7 +53,12 @@ int run_program(int argc, char** argv, const std::function<AppConfig()>& make_co
       if (!app.restart_requested()) return *status;
     }
     // The application has shut down and released its windows and bus name.
-    return fail("restart", relaunch_program(launched, args).message);
+    // The fresh copy starts plainly: a consent link was answered already.
+    std::vector<std::string> restart_args;
+    for (const std::string& arg : args) {
+      if (arg != command_line.consent_link) restart_args.push_back(arg);
+    }
+    return fail("restart", relaunch_program(launched, restart_args).message);
   } catch (const std::exception& error) {
     return fail("start", error.what());
   }

@@ -1,6 +1,20 @@
 #include "command_line.hpp"
 
+#include <utility>
+
+#include "consent_link.hpp"
+
 namespace quorvel {
+namespace {
+
+CommandLine usage_error(std::string problem) {
+  CommandLine result;
+  result.action = CommandLine::Action::kUsageError;
+  result.problem = std::move(problem);
+  return result;
+}
+
+}  // namespace
 
 CommandLine parse_command_line(std::span<const std::string> args) {
   CommandLine result;
@@ -17,10 +31,19 @@ CommandLine parse_command_line(std::span<const std::string> args) {
       }
     } else if (arg == "--gapplication-service") {
       // Handled by GApplication itself.
+    } else if (is_app_scheme_link(arg)) {
+      // The link itself is not repeated: it comes from outside and may hold
+      // anything.
+      if (!consent_request_of_link(arg)) {
+        return usage_error("not a Quorvel authorization link");
+      }
+      if (!result.consent_link.empty()) {
+        return usage_error("more than one authorization link");
+      }
+      result.consent_link = arg;
     } else {
       const bool is_option = arg.size() > 1 && arg[0] == '-';
-      return {.action = CommandLine::Action::kUsageError,
-              .problem = (is_option ? "unknown option " : "unexpected argument ") + arg};
+      return usage_error((is_option ? "unknown option " : "unexpected argument ") + arg);
     }
   }
   return result;
@@ -36,8 +59,9 @@ std::string version_line(std::string_view product, std::string_view version,
 std::string usage_text(std::string_view program) {
   std::string text = "Usage: ";
   text.append(program).append(
-      " [--version | --help]\n"
-      "Starts Quorvel, or brings the running window to the front.\n"
+      " [--version | --help] [quorvel://authorize?request=ID]\n"
+      "Starts Quorvel, or brings the running window to the front; with an\n"
+      "authorization link from an agent, opens its consent request.\n"
       "  --version   print the version and exit\n"
       "  -h, --help  print this help and exit\n");
   return text;

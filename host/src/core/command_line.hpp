@@ -7,8 +7,10 @@
 namespace quorvel {
 
 // What the command line asks for, decided before GTK sees it. Only the
-// options below are known; GApplication's own --gapplication-service (a
-// D-Bus activated start) passes through to it unchanged.
+// options below and one consent link are known; GApplication's own
+// --gapplication-service (a D-Bus activated start) passes through to it
+// unchanged. Any other link of the app's scheme is refused here, so it
+// never reaches the running instance.
 struct CommandLine {
   enum class Action {
     kRun,          // start (or hand over to the running instance)
@@ -18,6 +20,9 @@ struct CommandLine {
   };
   Action action = Action::kRun;
   std::string problem;
+  // A consent link (quorvel://authorize?request=<id>) the desktop passed,
+  // already checked; GApplication hands it to the running instance.
+  std::string consent_link;
 };
 
 inline constexpr int kUsageExitStatus = 2;

@@ -48,6 +48,14 @@ bool split_authority(std::string_view authority, Authority& out) {
          std::stoul(std::string(out.port)) <= 65535;
 }
 
+// The local host by name, or by its one IPv4 and one IPv6 loopback address
+// written the usual way. Other spellings (127.1, 0x7f.0.0.1, 127.0.0.2,
+// [::ffff:127.0.0.1]) are refused rather than normalised.
+bool is_loopback_host(std::string_view host) {
+  const std::string lower = lowercase(host);
+  return lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]";
+}
+
 }  // namespace
 
 Result<void> check_external_link(std::string_view url) {
@@ -67,7 +75,7 @@ Result<void> check_external_link(std::string_view url) {
   if (!split_authority(authority, parts) || parts.host.empty()) return invalid;
 
   if (scheme == "https") return {};
-  if (scheme == "http" && lowercase(parts.host) == "localhost") return {};
+  if (scheme == "http" && is_loopback_host(parts.host)) return {};
   return invalid;
 }
 

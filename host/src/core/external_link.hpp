@@ -9,7 +9,8 @@ namespace quorvel {
 inline constexpr std::string_view kInvalidExternalLink = "Invalid external link";
 
 // Links the host may hand to the system browser: any https URL and
-// http://localhost on any port. A URL carrying a user name or password is
+// loopback http (localhost, 127.0.0.1 or [::1]) on any port, where local
+// agents take their OAuth return. A URL carrying a user name or password is
 // refused, as is anything with spaces, control characters or backslashes.
 Result<void> check_external_link(std::string_view url);
 

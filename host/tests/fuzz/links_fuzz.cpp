@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "consent_link.hpp"
 #include "external_link.hpp"
 #include "fuzz_support.hpp"
 #include "navigation_rule.hpp"
@@ -37,6 +38,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rest.substr(0, rest.find_first_of("/?#")).find('@') == std::string_view::npos);
     // The update rule's idea of an https address agrees.
     if (https) FUZZ_CHECK(quorvel::is_https_url(url));
+    // Plain http only to this computer, named one of three ways.
+    if (!https) {
+      const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+      const std::string_view host = authority.substr(
+          0, authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':'));
+      std::string lower(host);
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      FUZZ_CHECK(lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]");
+    }
+  }
+
+  // A consent link yields a short id of plain characters, which is the
+  // whole rest of the link, and the route built from it holds nothing else.
+  if (const auto request = quorvel::consent_request_of_link(url)) {
+    FUZZ_CHECK(!request->empty() && request->size() <= quorvel::kMaxConsentRequestIdLength);
+    FUZZ_CHECK(std::all_of(request->begin(), request->end(), [](char c) {
+      return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+                 .find(c) != std::string_view::npos;
+    }));
+    FUZZ_CHECK(url.size() == quorvel::kConsentLinkPrefix.size() + request->size());
+    FUZZ_CHECK(url.ends_with(*request));
+    FUZZ_CHECK(quorvel::consent_fragment(*request) ==
+               "#/integrations/authorize?request=" + *request);
+    FUZZ_CHECK(!accepted);
   }
 
   const NavigationVerdict plain = quorvel::decide_navigation(url, false);

@@ -132,6 +132,9 @@ def links():
         "quorvel://localhost/", "quorvel://localhost/index.html", "quorvel://other/index.html",
         "mailto:a@example.org", "", "example.org", "about:blank", "about:srcdoc", "about:blankx",
         "about:blank#top", "blob:quorvel://localhost/6f1c", "data:text/html,hi",
+        "http://[::1]:33418/cb", "http://127.0.0.2/", "http://[::ffff:127.0.0.1]/",
+        "quorvel://authorize?request=Zq-9_x", "quorvel://authorize?request=a&x=1",
+        "quorvel://authorize?request=a%2F..%2Fx", "QUORVEL://authorize?request=abc",
     ]
     for index, url in enumerate(urls):
         write("links", f"url_{index:02d}", url)

@@ -55,6 +55,10 @@ TEST(Commands, OpenExternalFollowsTheLinkRule) {
     for (const Case& c :
          {Case{{{"url", "https://example.org/docs"}}, nullptr},
           Case{{{"url", "http://localhost:5173/"}}, nullptr},
+          Case{{{"url", "http://127.0.0.1:8787/cb?code=c&state=s"}}, nullptr},
+          Case{{{"url", "http://[::1]:8787/cb"}}, nullptr},
+          Case{{{"url", "http://127.0.0.2:8787/cb"}}, "invalid_arguments: Invalid external link"},
+          Case{{{"url", "http://u:p@127.0.0.1:8787/"}}, "invalid_arguments: Invalid external link"},
           Case{{{"url", "http://example.org/"}}, "invalid_arguments: Invalid external link"},
           Case{{{"url", "https://me:pw@example.org/"}}, "invalid_arguments: Invalid external link"},
           Case{{{"url", 7}}, "invalid_arguments: Invalid external link"},
@@ -69,7 +73,9 @@ TEST(Commands, OpenExternalFollowsTheLinkRule) {
       }
     }
     EXPECT_EQ(harness.links().opened,
-              (std::vector<std::string>{"https://example.org/docs", "http://localhost:5173/"}));
+              (std::vector<std::string>{"https://example.org/docs", "http://localhost:5173/",
+                                        "http://127.0.0.1:8787/cb?code=c&state=s",
+                                        "http://[::1]:8787/cb"}));
   });
   ASSERT_TRUE(result.ok()) << result.error().message;
 }

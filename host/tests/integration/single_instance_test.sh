@@ -7,6 +7,10 @@
 #       a second launch exits 0 at once and brings the hidden window back
 #   single_instance_test.sh geometry <quorvel>
 #       the size and position left at quit come back at the next start
+#   single_instance_test.sh link <quorvel>
+#       a second launch with a consent link hands it to the running instance;
+#       a bad link is refused by the launch, and by the instance when sent
+#       over the bus directly
 set -u
 mode=$1
 app=$2
@@ -139,6 +143,40 @@ case "$mode" in
       fail "came back as $(geometry_of "$window"), not 900x640+70+50; saved: $(cat "$state")"
     quit_first
     echo "ok: 900x640+70+50 came back; $(tr '\n' ' ' <"$state")"
+    ;;
+
+  link)
+    [ -n "${DISPLAY:-}" ] || fail "needs a display (run through scripts/host-integration.sh)"
+    start_first
+    main=$window
+    xdotool windowunmap "$main"
+    wait_until 5 hidden "$main" || fail "could not hide the window"
+    opened() { grep -c "Opening the consent view for a request" "$log"; }
+    refused() { grep -c "Refused a link handed to the app" "$log"; }
+
+    timeout 20 "$app" "quorvel://authorize?request=Zq-9_x" >"$scratch/second.log" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] || fail "the launch with a link exited with $status: $(cat "$scratch/second.log")"
+    wait_until 10 visible "$main" || fail "the running instance's window stayed hidden"
+    wait_until 10 test "$(opened)" -eq 1 || fail "the running instance did not open the consent view: $(cat "$log")"
+    main_window || fail "the link opened another set of windows"
+    [ "$window" = "$main" ] || fail "the link opened another window"
+
+    bad='quorvel://authorize?request=abc&next=https://evil.example'
+    timeout 20 "$app" "$bad" >"$scratch/bad.out" 2>"$scratch/bad.err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "a bad link exited with $status, not 2"
+    grep -q "not a Quorvel authorization link" "$scratch/bad.err" || fail "no refusal: $(cat "$scratch/bad.err")"
+    ! grep -qF "evil.example" "$scratch/bad.err" || fail "the refusal repeats the link"
+
+    # Straight over the bus, past the launch's own check.
+    app_id=$(xprop -id "$main" WM_CLASS | sed 's/.*"\(.*\)"$/\1/')
+    gdbus call --session --dest "$app_id" --object-path "/${app_id//./\/}" \
+      --method org.freedesktop.Application.Open "['$bad']" '{}' >/dev/null ||
+      fail "could not call Open on $app_id"
+    wait_until 10 test "$(refused)" -eq 1 || fail "the instance did not refuse the link: $(cat "$log")"
+    [ "$(opened)" -eq 1 ] || fail "a bad link opened the consent view"
+    echo "ok: a consent link reached window $main; a bad one was refused by the launch and the instance"
     ;;
 
   *) fail "unknown mode $mode" ;;

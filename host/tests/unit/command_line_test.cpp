@@ -28,6 +28,13 @@ TEST_P(CommandLineCase, Decides) {
   EXPECT_EQ(parsed.problem, GetParam().problem);
 }
 
+TEST(CommandLineLink, KeepsTheCheckedConsentLink) {
+  const std::vector<std::string> args{"quorvel", "--gapplication-service",
+                                      "quorvel://authorize?request=Zq-9_x"};
+  EXPECT_EQ(quorvel::parse_command_line(args).consent_link, "quorvel://authorize?request=Zq-9_x");
+  EXPECT_EQ(quorvel::parse_command_line(std::vector<std::string>{"quorvel"}).consent_link, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, CommandLineCase,
     testing::Values(
@@ -50,7 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
              Action::kUsageError,
              "unknown option --bogus"},
         Case{"FileArgument", {"notes.txt"}, Action::kUsageError, "unexpected argument notes.txt"},
-        Case{"LoneDash", {"-"}, Action::kUsageError, "unexpected argument -"}),
+        Case{"LoneDash", {"-"}, Action::kUsageError, "unexpected argument -"},
+        Case{"ConsentLink", {"quorvel://authorize?request=abc"}, Action::kRun, ""},
+        Case{"ConsentLinkWithVersion",
+             {"quorvel://authorize?request=abc", "--version"},
+             Action::kShowVersion,
+             ""},
+        Case{"RefusedConsentLink",
+             {"quorvel://authorize?request=abc&next=x"},
+             Action::kUsageError,
+             "not a Quorvel authorization link"},
+        Case{"OtherAppLink",
+             {"quorvel://localhost/index.html"},
+             Action::kUsageError,
+             "not a Quorvel authorization link"},
+        Case{"TwoConsentLinks",
+             {"quorvel://authorize?request=a", "quorvel://authorize?request=b"},
+             Action::kUsageError,
+             "more than one authorization link"}),
     quorvel_test::CaseName{});
 
 TEST(CommandLineText, VersionLineAndUsage) {

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"https://example.org/docs", false, kIgnore, kNewWindow},
                     Case{"http://localhost:631/admin", true, kIgnore, kNewWindow},
                     Case{"HTTP://LOCALHOST/", true, kIgnore, kNewWindow},
+                    Case{"http://127.0.0.1:8787/cb", true, kIgnore, kNewWindow},
+                    Case{"http://[::1]:8787/cb", true, kIgnore, kNewWindow},
                     Case{"http://example.org/", true, kIgnore, kNewWindow},
                     Case{"https://user:pw@example.org/", true, kIgnore, kNewWindow},
                     Case{"quorvel://localhost/index.html", true, kAllow, kNewWindow}));
