@@ -1,7 +1,8 @@
 // The "Notas" page against the demo service: the demo player's notes, creating,
 // pinning, searching and deleting one; a search whose earlier answer comes
 // late; and a thousand notes drawn, with the figures written to
-// .out/notes-timings.json (NOTES_CHECK=1 holds the drawing to 150 ms).
+// .out/notes-timings.json (NOTES_CHECK=1 holds the first screen to 150 ms
+// and the longest task meanwhile to 50 ms).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
@@ -14,6 +15,25 @@ import { OUT_DIR } from '../harness/paths.ts';
 
 const NOTES = '/#/notes';
 const DRAW_BUDGET_MS = 150;
+/** A task longer than this holds back input; drawing the list must not make one. */
+const LONG_TASK_MS = 50;
+
+/** One switch to "Todas", on the page's clock. */
+interface DrawRun {
+  answeredAt: number;
+  firstAt: number;
+  /** Cards in the page when the list first shows, and whether they fill the window. */
+  firstCards: number;
+  firstScreenFull: boolean;
+  wholeAt: number;
+  /** The longest task over 50 ms (the only ones the browser reports); 0 when there was none. */
+  longestTaskMs: number;
+}
+
+const median = (values: readonly number[]) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
+};
 
 const cards = (page: Page) => page.locator('article.qv-note-card');
 const card = (page: Page, title: string) => cards(page).filter({ has: page.getByRole('heading', { name: title }) });
@@ -106,21 +126,54 @@ test.describe('Notas', () => {
     const { page } = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: NOTES });
     await expect(cards(page)).toHaveCount(1000);
 
-    // From the end of the list's answer to the end of the frame that shows all of it,
-    // switching from one category (143 notes) to "Todas" (1 000).
-    const runs: number[] = [];
-    for (let run = 0; run < 3; run += 1) {
+    // From the end of the list's answer to the frame that shows its first screen, and to
+    // the frame that shows all of it, switching from one category (143 notes) to "Todas"
+    // (1 000); and the longest task meanwhile.
+    const runs: DrawRun[] = [];
+    for (let run = 0; run < 5; run += 1) {
       await page.getByRole('button', { name: 'Ideias' }).click();
       await expect(cards(page)).toHaveCount(143);
       // Clicked from inside the page: an action of the test runner would have its
       // trace recorder snapshot the page while it draws.
-      const drawnAt = await page.evaluate(
+      const drawn = await page.evaluate(
         () =>
-          new Promise<number>((resolve) => {
+          new Promise<Omit<DrawRun, 'answeredAt'>>((resolve) => {
+            const longTasks: number[] = [];
+            const tasks = new PerformanceObserver((list) => {
+              for (const entry of list.getEntries()) longTasks.push(entry.duration);
+            });
+            tasks.observe({ type: 'longtask' });
+            const afterFrame = (then: (at: number) => void) =>
+              requestAnimationFrame(() => requestAnimationFrame(() => then(performance.now())));
+            const first = { at: Number.NaN, cards: 0, screenFull: false };
+            let firstSeen = false;
             const observer = new MutationObserver(() => {
-              if (document.querySelectorAll('article.qv-note-card').length !== 1000) return;
+              const shown = document.querySelectorAll('article.qv-note-card');
+              const categories = [...document.querySelectorAll('.qv-note-category')].map((node) => node.textContent);
+              if (!firstSeen && categories.some((text) => text !== 'IDEIAS')) {
+                firstSeen = true;
+                first.cards = shown.length;
+                afterFrame((at) => {
+                  first.at = at;
+                  // Every column reaches past the window's bottom: the first screen is full.
+                  first.screenFull = [...document.querySelectorAll('.qv-notes-column')].every(
+                    (column) => column.getBoundingClientRect().bottom >= window.innerHeight,
+                  );
+                });
+              }
+              if (shown.length !== 1000) return;
               observer.disconnect();
-              requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+              afterFrame((wholeAt) => {
+                for (const entry of tasks.takeRecords()) longTasks.push(entry.duration);
+                tasks.disconnect();
+                resolve({
+                  firstAt: first.at,
+                  firstCards: first.cards,
+                  firstScreenFull: first.screenFull,
+                  wholeAt,
+                  longestTaskMs: Math.max(0, ...longTasks),
+                });
+              });
             });
             observer.observe(document.body, { childList: true, subtree: true });
             const all = [...document.querySelectorAll<HTMLButtonElement>('[aria-label="Categorias"] button')].find(
@@ -137,7 +190,7 @@ test.describe('Notas', () => {
             .map((entry) => (entry as PerformanceResourceTiming).responseEnd)
             .at(-1) ?? Number.NaN,
       );
-      runs.push(drawnAt - answeredAt);
+      runs.push({ ...drawn, answeredAt });
     }
 
     const searches: string[] = [];
@@ -152,17 +205,29 @@ test.describe('Notas', () => {
     expect(searches.at(-1)).toBe(text);
     expect(searches.length).toBeLessThanOrEqual(5);
 
-    const sorted = [...runs].sort((a, b) => a - b);
+    const round = (ms: number) => Math.round(ms * 10) / 10;
+    const firstScreenMs = runs.map((run) => run.firstAt - run.answeredAt);
+    const wholeMs = runs.map((run) => run.wholeAt - run.answeredAt);
+    const longestTaskMs = runs.map((run) => run.longestTaskMs);
     const figures = {
       notes: 1000,
-      drawMs: runs.map((ms) => Math.round(ms * 10) / 10),
-      medianDrawMs: Math.round((sorted[1] ?? Number.NaN) * 10) / 10,
+      firstScreenMs: firstScreenMs.map(round),
+      medianFirstScreenMs: round(median(firstScreenMs)),
+      firstScreenCards: runs.map((run) => run.firstCards),
+      wholeMs: wholeMs.map(round),
+      medianWholeMs: round(median(wholeMs)),
+      longestTaskMs: longestTaskMs.map(round),
+      medianLongestTaskMs: round(median(longestTaskMs)),
       searchRequestsFor20Characters: searches.length,
       loadAverage: loadavg(),
     };
     mkdirSync(OUT_DIR, { recursive: true });
     writeFileSync(join(OUT_DIR, 'notes-timings.json'), `${JSON.stringify(figures, null, 2)}\n`);
-    expect(runs.every((ms) => Number.isFinite(ms) && ms > 0)).toBe(true);
-    if (process.env.NOTES_CHECK === '1') expect(figures.medianDrawMs).toBeLessThan(DRAW_BUDGET_MS);
+    expect([...firstScreenMs, ...wholeMs].every((ms) => Number.isFinite(ms) && ms > 0)).toBe(true);
+    expect(runs.every((run) => run.firstScreenFull)).toBe(true);
+    if (process.env.NOTES_CHECK === '1') {
+      expect(figures.medianFirstScreenMs).toBeLessThan(DRAW_BUDGET_MS);
+      expect(figures.medianLongestTaskMs).toBeLessThan(LONG_TASK_MS);
+    }
   });
 });

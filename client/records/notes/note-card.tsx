@@ -11,9 +11,13 @@ export interface NoteCardProps {
   onDelete(note: Note): void;
 }
 
+// One formatter for every card: `toLocaleDateString` with options builds a new
+// one per call, which was half the time of drawing a thousand cards.
+const EDIT_DATE = new Intl.DateTimeFormat('pt-BR', { day: '2-digit', month: 'short' });
+
 const editDate = (value: string | null | undefined): string => {
   const at = value ? new Date(value) : null;
-  return at && !Number.isNaN(at.getTime()) ? at.toLocaleDateString('pt-BR', { day: '2-digit', month: 'short' }) : '';
+  return at && !Number.isNaN(at.getTime()) ? EDIT_DATE.format(at) : '';
 };
 
 /** One note in the columns: opens the editor on a click; pin and delete appear on hover or focus. */

@@ -11,6 +11,7 @@ import {
   emptyDraft,
   excerpt,
   fieldsOf,
+  keepUnchanged,
   notesCacheKey,
   parseTags,
   pinnedFirst,
@@ -106,6 +107,33 @@ describe('the list', () => {
     ['an emoji is never split', `${'x'.repeat(239)}😀😀`, `${'x'.repeat(239)}😀…`],
   ])('%s', (_case, content, shown) => {
     expect(excerpt(content)).toBe(shown);
+  });
+});
+
+describe('keeping unchanged notes between loads', () => {
+  const shown: Note[] = [
+    { id: 'a', title: 'A', tags: ['casa', 'feira'], pinned: false },
+    { id: 'b', title: 'B', tags: [] },
+    { title: 'sem id' },
+  ];
+  const copy = (notes: Note[]) => notes.map((note) => structuredClone(note));
+
+  it('answers the list shown itself when nothing changed', () => {
+    const withIds = shown.slice(0, 2);
+    expect(keepUnchanged(withIds, copy(withIds))).toBe(withIds);
+  });
+
+  it.each<[string, (notes: Note[]) => Note[], boolean[]]>([
+    ['a changed title', ([a, b, c]) => [{ ...a, title: 'A2' }, b, c] as Note[], [false, true, false]],
+    ['a changed tag', ([a, b, c]) => [{ ...a, tags: ['casa', 'mercado'] }, b, c] as Note[], [false, true, false]],
+    ['a member added', ([a, b, c]) => [a, { ...b, category: 'ideia' }, c] as Note[], [true, false, false]],
+    ['another order', ([a, b]) => [b, a] as Note[], [true, true]],
+  ])('%s: only the notes that did not change keep their objects', (_case, change, kept) => {
+    const next = change(copy(shown));
+    const result = keepUnchanged(shown, next);
+    expect(result).toEqual(next);
+    // A note without an id is never taken for another.
+    expect(result.map((note) => shown.includes(note))).toEqual(kept);
   });
 });
 

@@ -155,6 +155,40 @@ export const EXCERPT_LENGTH = 240;
 /** The content cut to 240 characters with "…" when longer; line breaks stay. */
 export function excerpt(content: string | null | undefined): string {
   const text = content ?? '';
+  // No more code units than the cut holds: no more characters either.
+  if (text.length <= EXCERPT_LENGTH) return text;
   const chars = Array.from(text);
   return chars.length > EXCERPT_LENGTH ? `${chars.slice(0, EXCERPT_LENGTH).join('')}…` : text;
+}
+
+const sameValue = (a: unknown, b: unknown): boolean =>
+  Object.is(a, b) ||
+  (Array.isArray(a) &&
+    Array.isArray(b) &&
+    a.length === b.length &&
+    a.every((item, index) => Object.is(item, b[index])));
+
+/** Whether two notes hold the same members with the same values (lists compared item by item). */
+function sameNote(a: Note, b: Note): boolean {
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  return keys.every((key) => sameValue(a[key as keyof Note], b[key as keyof Note]));
+}
+
+/**
+ * The new list with every note that did not change replaced by the object
+ * shown before, so a reload or a filter redraws only the cards that changed;
+ * the list shown before itself when nothing changed at all.
+ */
+export function keepUnchanged(shown: readonly Note[], next: Note[]): Note[] {
+  const byId = new Map<Note['id'], Note>();
+  for (const note of shown) if (note.id !== undefined) byId.set(note.id, note);
+  let same = shown.length === next.length;
+  const kept = next.map((note, index) => {
+    const before = note.id === undefined ? undefined : byId.get(note.id);
+    const chosen = before !== undefined && sameNote(before, note) ? before : note;
+    if (chosen !== shown[index]) same = false;
+    return chosen;
+  });
+  return same ? (shown as Note[]) : kept;
 }

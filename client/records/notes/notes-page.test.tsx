@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createApiClient } from '../../core/api';
 import { createLiveClient, globalTimers } from '../../core/live/live-client';
 import { createFakeStreams } from '../../core/live/testing';
@@ -11,6 +11,7 @@ import { createNotesApi, type Note, type NotesApi } from './notes-api';
 import { KEPT_FILTERED_LISTS } from './notes-cache';
 import { NotesPage } from './notes-page';
 import { scriptedNotesApi } from './testing';
+import { FIRST_NOTES_PER_COLUMN } from './use-drawn-notes';
 
 const NOW = Date.parse('2026-05-12T10:00:00-03:00');
 
@@ -170,6 +171,75 @@ describe('the list', () => {
     expect(await screen.findByText('Nenhum registro nas anotações.')).toBeTruthy();
     await userEvent.setup().click(screen.getByRole('button', { name: 'Reuniões' }));
     expect(await screen.findByText('Nenhum resultado encontrado.')).toBeTruthy();
+  });
+});
+
+describe('a long list', () => {
+  // Frames are drawn when the test says, so each step of the drawing can be seen.
+  let frames = new Map<number, FrameRequestCallback>();
+  beforeEach(() => {
+    frames = new Map();
+    let next = 0;
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+      next += 1;
+      frames.set(next, callback);
+      return next;
+    });
+    vi.stubGlobal('cancelAnimationFrame', (id: number) => frames.delete(id));
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  /** Draws a frame, then lets the work waiting for it run. */
+  const paint = () =>
+    act(async () => {
+      const due = [...frames.values()];
+      frames.clear();
+      for (const callback of due) callback(0);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+  const drawnCards = () => document.querySelectorAll('article.qv-note-card').length;
+  const many = (count: number, category = 'geral'): Note[] =>
+    Array.from({ length: count }, (_, index) => ({ id: `${category}-${index}`, title: `Nota ${index}`, category }));
+  /** Paints until every card is drawn, or fails after more frames than the list needs. */
+  async function paintUntilDrawn(count: number) {
+    for (let frame = 0; frame < 20 && drawnCards() < count; frame += 1) await paint();
+    expect(drawnCards()).toBe(count);
+  }
+
+  it('draws the first screen at once and the rest after it; a reload of the same list keeps every card', async () => {
+    const script = scripted(many(600));
+    renderPage(script.api);
+    await screen.findByRole('heading', { name: 'Nota 0' });
+    // jsdom's window is 1024 px wide: three columns.
+    expect(drawnCards()).toBe(3 * FIRST_NOTES_PER_COLUMN);
+    await paintUntilDrawn(600);
+
+    // The pin reloads the list as new objects, Nota 5 pinned and so first.
+    script.always('update', () => undefined);
+    script.always('list ||', () =>
+      many(600).map((note) => (note.title === 'Nota 5' ? { ...note, pinned: true } : note)),
+    );
+    const user = userEvent.setup();
+    const card = screen.getByRole('button', { name: 'Abrir Nota 5' }).closest('article') as HTMLElement;
+    await user.hover(card);
+    await user.click(within(card).getByRole('button', { name: 'Fixar' }));
+    await vi.waitFor(() => expect(document.querySelector('article.is-pinned')).not.toBeNull());
+    expect(drawnCards()).toBe(600);
+  });
+
+  it('starts again from the first screen for another filter', async () => {
+    const script = scripted(many(600));
+    script.always('list ||ideia', () => many(400, 'ideia'));
+    renderPage(script.api);
+    await screen.findByRole('heading', { name: 'Nota 0' });
+    await paintUntilDrawn(600);
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Ideias' }));
+    await screen.findByRole('button', { name: 'Abrir Nota 0' });
+    expect(screen.queryAllByText('GERAL')).toHaveLength(0);
+    expect(drawnCards()).toBe(3 * FIRST_NOTES_PER_COLUMN);
+    await paintUntilDrawn(400);
   });
 });
 

@@ -9,6 +9,7 @@ import { NoteComposer } from './note-composer';
 import { NoteEditor } from './note-editor';
 import { CATEGORIES, chooseCategory, chooseTag, emptyDraft, pinnedFirst, type NoteDraft } from './note-fields';
 import { notesApi, type Note, type NoteFields } from './notes-api';
+import { useDrawnNotes } from './use-drawn-notes';
 import { useNotes, type NotesOptions } from './use-notes';
 import './notes-page.css';
 
@@ -22,16 +23,17 @@ const typingIn = (target: EventTarget | null) =>
     target.tagName === 'TEXTAREA' ||
     target.tagName === 'SELECT');
 
-/** The cards in balanced columns, as many as the page's width holds. */
-function NoteColumns({ notes, ...actions }: { notes: Note[] } & Omit<NoteCardProps, 'note'>) {
+/** The cards in balanced columns, as many as the page's width holds; a long list is drawn in steps. */
+function NoteColumns({ notes, listKey, ...actions }: { notes: Note[]; listKey: string } & Omit<NoteCardProps, 'note'>) {
   const count = useColumnCount();
   const columns = useMemo(() => balancedColumns(notes, count), [notes, count]);
+  const limit = useDrawnNotes(columns, listKey);
   return (
     <div className="qv-notes-columns">
       {columns.map((column, index) => (
         <div key={index} className="qv-notes-column">
-          {column.map((note) => (
-            <NoteCard key={String(note.id ?? `#${notes.indexOf(note)}`)} note={note} {...actions} />
+          {(limit === Infinity ? column : column.slice(0, limit)).map((note, row) => (
+            <NoteCard key={note.id === undefined ? `#${index}-${row}` : String(note.id)} note={note} {...actions} />
           ))}
         </div>
       ))}
@@ -42,8 +44,21 @@ function NoteColumns({ notes, ...actions }: { notes: Note[] } & Omit<NoteCardPro
 /** "Notas": the account's notes with search and filters, an inline composer and an editor. */
 export function NotesPage({ api = notesApi, cache, live }: NotesOptions) {
   const state = useNotes({ api, cache, live });
-  const { notes, tags, loading, error, staleAt, search, setSearch, filter, setFilter, narrowed, setError, reload } =
-    state;
+  const {
+    notes,
+    notesKey,
+    tags,
+    loading,
+    error,
+    staleAt,
+    search,
+    setSearch,
+    filter,
+    setFilter,
+    narrowed,
+    setError,
+    reload,
+  } = state;
   const dialogs = useDialogService();
   const [composer, setComposer] = useState<ComposerState>('bar');
   const [draft, setDraft] = useState<NoteDraft>(emptyDraft);
@@ -201,7 +216,13 @@ export function NotesPage({ api = notesApi, cache, live }: NotesOptions) {
           />
         )
       ) : (
-        <NoteColumns notes={ordered} onOpen={setEditing} onTogglePin={togglePin} onDelete={removeFromCard} />
+        <NoteColumns
+          notes={ordered}
+          listKey={notesKey}
+          onOpen={setEditing}
+          onTogglePin={togglePin}
+          onDelete={removeFromCard}
+        />
       )}
       {editing ? (
         <NoteEditor

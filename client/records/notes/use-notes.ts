@@ -7,7 +7,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { listOf, statusOf } from '../../core/api';
 import { liveClient, type LiveClient } from '../../core/live';
 import { accountCache, useLatestWins, useLiveRefresh, type AccountCache } from '../../core/services';
-import { listParams, notesCacheKey, type ListParams, type NoteFilter } from './note-fields';
+import { keepUnchanged, listParams, notesCacheKey, type ListParams, type NoteFilter } from './note-fields';
 import { notesApi, type Note, type NotesApi, type TagCount } from './notes-api';
 import { pruneNotesCache } from './notes-cache';
 
@@ -28,6 +28,8 @@ export interface NotesOptions {
 
 export interface NotesState {
   notes: Note[];
+  /** The cache key of the search and filter the notes shown answer. */
+  notesKey: string;
   tags: TagCount[];
   loading: boolean;
   error: string | null;
@@ -53,6 +55,7 @@ const messageOf = (error: unknown, fallback: string) => {
 
 export function useNotes({ api = notesApi, cache = accountCache, live = liveClient }: NotesOptions = {}): NotesState {
   const [notes, setNotes] = useState<Note[]>([]);
+  const [notesKey, setNotesKey] = useState('');
   const [tags, setTags] = useState<TagCount[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
@@ -91,7 +94,8 @@ export function useNotes({ api = notesApi, cache = accountCache, live = liveClie
       );
       pruneNotesCache(store, key);
       if (!alive.current || !order.isLatest(load)) return;
-      setNotes(listOf<Note>(result.data));
+      setNotes((shown) => keepUnchanged(shown, listOf<Note>(result.data)));
+      setNotesKey(key);
       setStaleAt(result.stale ? result.at : null);
       setError(null);
     } catch (thrown) {
@@ -139,6 +143,7 @@ export function useNotes({ api = notesApi, cache = accountCache, live = liveClie
 
   return {
     notes,
+    notesKey,
     tags,
     loading,
     error,
