@@ -3,3 +3,4 @@ export { AUTH_UNAUTHORIZED, NATIVE_BACK, NATIVE_ERROR, NATIVE_PAUSE, NATIVE_RESU
 export { errorMessage, reportError } from './report-error';
 export { dayMonth, hourMinute, localDateKey, twoDigits } from './calendar';
 export { afterNextPaint } from './after-next-paint';
+export { nextStepLimit } from './stepped-drawing';

@@ -5,7 +5,7 @@
 // webview's find and the tests reach it); `content-visibility: auto` on the
 // cards keeps the drawn ones off screen cheap to lay out and paint.
 import { startTransition, useEffect, useState } from 'react';
-import { afterNextPaint } from '../../core/base';
+import { afterNextPaint, nextStepLimit } from '../../core/base';
 
 /** Lists with up to this many notes are drawn whole at once. */
 export const WHOLE_LIST_NOTES = 200;
@@ -20,10 +20,11 @@ const noteCount = (columns: readonly (readonly unknown[])[]) => columns.reduce((
 
 /** The cards of each column to draw after `limit`; Infinity once every column is drawn whole. */
 export function nextNoteLimit(columns: readonly (readonly unknown[])[], limit: number): number {
-  const longest = Math.max(0, ...columns.map((column) => column.length));
-  if (limit >= longest) return Infinity;
-  const growing = columns.filter((column) => column.length > limit).length;
-  return limit + Math.max(1, Math.ceil(STEP_NOTES / growing));
+  return nextStepLimit(
+    columns.map((column) => column.length),
+    limit,
+    STEP_NOTES,
+  );
 }
 
 const firstLimit = (columns: readonly (readonly unknown[])[]) =>
