@@ -18,6 +18,7 @@ import { createTrackWithSources, creationAlerts, type TrackFields } from './crea
 import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-track-form';
 import { generationKeys } from './first-lesson';
 import { LessonSection, type LessonOverlayState } from './lesson/lesson-section';
+import { NarrationPanel, type NarrationServices } from './narration/narration-panel';
 import { useLessonGeneration } from './lesson/use-lesson-generation';
 import { ReviewTab } from './review-tab';
 import { SourcesPanel } from './sources-panel';
@@ -41,6 +42,7 @@ export interface StudyServices {
   registry?: PollRegistry;
   /** The clock and timers of the wait for indexing and of the sources' quiet reload. */
   clock?: { now?: () => number; timers?: PollTimers };
+  narration?: NarrationServices;
 }
 
 type PollTimers = NonNullable<PollOptions<unknown>['timers']>;
@@ -272,6 +274,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
                     onRequestLesson={() => void requestLesson(selected)}
                     onAnnotate={() => setAnnotating(true)}
                     onAssistant={() => void showAlert('O Assistente da lição chega numa próxima versão do Quorvel.')}
+                    narration={(lesson) => <NarrationPanel lesson={lesson} services={services.narration} />}
                   />
                   <SourcesPanel panel={sources} trackId={selected.id} onAnnotate={() => setAnnotating(true)} />
                 </>
