@@ -17,6 +17,7 @@ import { HandwritingCanvas } from '../handwriting';
 import { createTrackWithSources, creationAlerts, type TrackFields } from './create-track';
 import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-track-form';
 import { generationKeys } from './first-lesson';
+import { takeRequestedTrack } from './first-run/requested-track';
 import { LessonSection, type LessonOverlayState } from './lesson/lesson-section';
 import { NarrationPanel, type NarrationServices } from './narration/narration-panel';
 import { useLessonGeneration } from './lesson/use-lesson-generation';
@@ -104,6 +105,13 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
     },
     [select],
   );
+
+  // A track another place asked for (the first-run dialog's new one) is shown once it is listed.
+  useEffect(() => {
+    const wanted = takeRequestedTrack((id) => study.tracks.some((track) => sameId(track.id, id)));
+    const track = wanted === null ? undefined : study.tracks.find((held) => sameId(held.id, wanted));
+    if (track) chooseTrack(track);
+  }, [study.tracks, chooseTrack]);
 
   const create = async () => {
     const signal = page.current?.signal;

@@ -29,7 +29,7 @@ function fakeNarration(answers: Answer[], clock?: ReturnType<typeof manualClock>
   const api: NarrationApi = {
     getStudyNarration: () => {
       polls.push(clock?.now() ?? 0);
-      const next = answers.length > 1 ? answers.shift()! : answers[0]!;
+      const next = (answers.length > 1 ? answers.shift() : answers[0]) as Answer;
       return next.error ? Promise.reject(next.error) : Promise.resolve(readNarration(next.value));
     },
     prepareStudyNarration: () => Promise.resolve(readNarration({ ...ready, status: 'QUEUED', chapters: [] })),
@@ -70,9 +70,9 @@ function setup(answers: Answer[], stored: Record<string, string> = {}) {
   return { clock, held, storage, fake, urls, services, view, element, loaded };
 }
 
-let play: ReturnType<typeof vi.fn>;
+let play: ReturnType<typeof vi.fn<() => Promise<void>>>;
 beforeEach(() => {
-  play = vi.fn(() => Promise.resolve());
+  play = vi.fn<() => Promise<void>>(() => Promise.resolve());
   vi.spyOn(HTMLMediaElement.prototype, 'play').mockImplementation(play);
   vi.spyOn(HTMLMediaElement.prototype, 'pause').mockImplementation(() => {});
   vi.spyOn(HTMLMediaElement.prototype, 'load').mockImplementation(() => {});

@@ -106,8 +106,10 @@ export function NarrationPanel({ lesson, services = {} }: { lesson: StudyLesson;
       owner: urls ? createObjectUrlOwner(urls) : undefined,
     });
     cache.current = created;
+    // The one <audio> lives as long as the panel.
+    const element = audio.current;
     return () => {
-      lease.current?.release(audio.current);
+      lease.current?.release(element);
       lease.current = null;
       created.clear();
       if (cache.current === created) cache.current = null;
