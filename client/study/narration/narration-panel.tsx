@@ -344,7 +344,7 @@ export function NarrationPanel({ lesson, services = {} }: { lesson: StudyLesson;
           </p>
           <div className="qv-narration-controls">
             <select
-              className="qv-narration-select"
+              className="n-input qv-narration-select"
               aria-label="Parte da aula"
               value={part}
               onChange={(event) => choose(Number(event.target.value))}
