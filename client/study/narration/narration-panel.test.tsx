@@ -189,6 +189,23 @@ describe('playing the parts', () => {
     expect(screen.getByText(text, { exact: false })).toBeTruthy();
   });
 
+  it('a part that fails to load says so, and "Carregar novamente" fetches it anew', async () => {
+    const { fake, element } = setup([{ value: ready }]);
+    const fetchAudio = fake.api.getStudyNarrationAudio;
+    fake.api.getStudyNarrationAudio = (...args) =>
+      fake.audio.length === 0
+        ? (fake.audio.push(args[2]), Promise.reject(new ApiError('Falha na síntese.', 503)))
+        : fetchAudio(...args);
+    await settle();
+    expect(screen.getByRole('alert').textContent).toContain('Falha na síntese.');
+    fireEvent.click(screen.getByRole('button', { name: 'Carregar novamente' }));
+    await settle();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(fake.audio).toEqual([0, 0]);
+    expect(fake.polls).toHaveLength(2);
+    expect(element().getAttribute('src')).toMatch(/^blob:/);
+  });
+
   it('applies the speed at once with the pitch kept', async () => {
     const { loaded, element } = setup([{ value: ready }]);
     await settle();

@@ -82,7 +82,6 @@ export function NarrationPanel({ lesson, services = {} }: { lesson: StudyLesson;
   const [rate, setRate] = useState(1);
   const [notice, setNotice] = useState<string | null>(null);
   const [partLoading, setPartLoading] = useState(false);
-  const [reloads, setReloads] = useState(0);
   const sequence = useRef(0);
   const audio = useRef<HTMLAudioElement>(null);
   const cache = useRef<MediaCache | null>(null);
@@ -219,7 +218,7 @@ export function NarrationPanel({ lesson, services = {} }: { lesson: StudyLesson;
     return () => controller.abort();
     // The lesson's value key stands for `lessonId` here.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [ready, operationId, part, key, reloads]);
+  }, [ready, operationId, part, key]);
 
   const save = (force: boolean) => {
     const element = audio.current;
@@ -295,8 +294,8 @@ export function NarrationPanel({ lesson, services = {} }: { lesson: StudyLesson;
     setError(null);
     setNarration(null);
     setLoading(true);
-    const controller = new AbortController();
-    void load(sequence.current, controller.signal).then(() => setReloads((count) => count + 1));
+    // The narration comes back READY, which fetches the current part again, past the cache.
+    void load(sequence.current, new AbortController().signal);
   };
 
   const disabled = loading || requesting || preparing || narration?.enabled === false;
