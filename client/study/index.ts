@@ -1,4 +1,5 @@
 import { GraduationCap } from 'lucide-react';
+import { lazy } from 'react';
 import { lazyPage, type PageEntry } from '../core/shell';
 
 export { dueReviewCount, REVIEW_COUNT_EVENTS } from './review-stats';
@@ -17,3 +18,7 @@ export const studyPages: PageEntry[] = [
     component: lazyPage(() => import('./study-page')),
   },
 ];
+
+/** The first-run dialog after a sign-up; its module loads only when it is shown. */
+export const FirstRunDialog = lazy(() => import('./first-run/first-run-dialog'));
+export type { FirstRunDialogProps } from './first-run/first-run-dialog';

@@ -25,7 +25,8 @@ export interface StudyApi {
   /** The service's labels, or null when its answer has none (the defaults stay). */
   getStudyLevels(): Promise<LevelLabels | null>;
   listStudyTracks(status?: string): Promise<StudyTrack[]>;
-  createStudyTrack(track: NewTrack): Promise<StudyTrack>;
+  /** Fields left out take the service's defaults. */
+  createStudyTrack(track: Pick<NewTrack, 'title'> & Partial<NewTrack>): Promise<StudyTrack>;
   updateStudyTrack(trackId: Id, changes: Partial<NewTrack>): Promise<StudyTrack | null>;
   extendStudyTrack(trackId: Id, feedback: string, instructions: string): Promise<StudyTrack>;
   deleteStudyTrack(trackId: Id): Promise<void>;

@@ -17,7 +17,9 @@ import { HandwritingCanvas } from '../handwriting';
 import { createTrackWithSources, creationAlerts, type TrackFields } from './create-track';
 import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-track-form';
 import { generationKeys } from './first-lesson';
+import { takeRequestedTrack } from './first-run/requested-track';
 import { LessonSection, type LessonOverlayState } from './lesson/lesson-section';
+import { NarrationPanel, type NarrationServices } from './narration/narration-panel';
 import { useLessonGeneration } from './lesson/use-lesson-generation';
 import { ReviewTab } from './review-tab';
 import { SourcesPanel } from './sources-panel';
@@ -41,6 +43,7 @@ export interface StudyServices {
   registry?: PollRegistry;
   /** The clock and timers of the wait for indexing and of the sources' quiet reload. */
   clock?: { now?: () => number; timers?: PollTimers };
+  narration?: NarrationServices;
 }
 
 type PollTimers = NonNullable<PollOptions<unknown>['timers']>;
@@ -102,6 +105,13 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
     },
     [select],
   );
+
+  // A track another place asked for (the first-run dialog's new one) is shown once it is listed.
+  useEffect(() => {
+    const wanted = takeRequestedTrack((id) => study.tracks.some((track) => sameId(track.id, id)));
+    const track = wanted === null ? undefined : study.tracks.find((held) => sameId(held.id, wanted));
+    if (track) chooseTrack(track);
+  }, [study.tracks, chooseTrack]);
 
   const create = async () => {
     const signal = page.current?.signal;
@@ -272,6 +282,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
                     onRequestLesson={() => void requestLesson(selected)}
                     onAnnotate={() => setAnnotating(true)}
                     onAssistant={() => void showAlert('O Assistente da lição chega numa próxima versão do Quorvel.')}
+                    narration={(lesson) => <NarrationPanel lesson={lesson} services={services.narration} />}
                   />
                   <SourcesPanel panel={sources} trackId={selected.id} onAnnotate={() => setAnnotating(true)} />
                 </>

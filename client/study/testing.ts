@@ -10,7 +10,7 @@ export function scriptedStudyApi() {
   const api: StudyApi = {
     getStudyLevels: () => call('levels'),
     listStudyTracks: () => call('tracks'),
-    createStudyTrack: (track) => call(`create ${track.title}`),
+    createStudyTrack: (track) => call(`create ${track.title}`, track),
     updateStudyTrack: (id) => call(`update ${id}`),
     extendStudyTrack: (id) => call(`extend ${id}`),
     deleteStudyTrack: (id) => call(`delete ${id}`),

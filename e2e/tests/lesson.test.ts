@@ -1,11 +1,14 @@
 // The lesson of a study track against the demo service: the pending card, the
-// lesson view's reading stage with its reading preferences, and a lesson
-// generation whose start answer is lost and is resent after a reload.
+// lesson view's reading stage with its reading preferences, a lesson
+// generation whose start answer is lost and is resent after a reload, the
+// lesson's narration played part after part, and the first-run dialog after a
+// sign-up.
 import type { Page } from '@playwright/test';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { signUp } from '../harness/ui.ts';
 
 const trackRow = (page: Page, title: string) =>
   page.getByRole('list', { name: 'Trilhas ativas' }).getByRole('button').filter({ hasText: title });
@@ -102,5 +105,94 @@ test.describe('Lição', () => {
     };
     expect(data.study.operations.filter((operation) => operation.track_id === 'trk-ingles')).toHaveLength(1);
     await checkPage(app, 'licao-gerando');
+  });
+
+  test('prepares the narration, plays part 1 and moves on to part 2 by itself', async ({ openApp, service }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: '/#/study' });
+    const { page } = app;
+    const parts: string[] = [];
+    page.on('request', (request) => {
+      const part = /\/narration\/[^/]+\/audio\/(\d+)$/.exec(request.url());
+      if (part) parts.push(part[1] as string);
+    });
+    await page.getByRole('button', { name: 'Começar lição · 4ª' }).click();
+    const panel = page.getByRole('dialog', { name: 'Logaritmos' }).getByRole('region', { name: 'Aula em áudio' });
+    await expect(panel.getByRole('heading', { name: 'Aula com professor' })).toBeVisible();
+    await panel.getByRole('button', { name: 'Preparar áudio' }).click();
+    await expect(panel.getByRole('status').first()).toContainText('Você pode sair desta tela e voltar depois.');
+    await service.advanceClock(7_000);
+    await expect(panel.getByText(/^Parte 1 de \d+$/)).toBeVisible();
+    const total = Number((await panel.getByText(/^Parte 1 de \d+$/).textContent())?.match(/\d+$/)?.[0]);
+    expect(total).toBeGreaterThanOrEqual(3);
+    await expect(panel.getByLabel('Parte da aula').locator('option').first()).toHaveText('1. Introdução');
+    await expect(panel.getByLabel('Parte da aula').locator('option').last()).toHaveText(`${total}. Recapitulação`);
+    await expect.poll(() => parts).toEqual(['0']);
+
+    const player = panel.getByLabel(/^Reprodutor:/);
+    await expect(player).toHaveAttribute('src', /^blob:/);
+    const firstSrc = await player.getAttribute('src');
+    await panel.getByRole('button', { name: '1,5×' }).click();
+    // Part 1 (a tone of 1.5 s in test mode) plays to its end; part 2 starts with no gesture.
+    expect(await player.evaluate((audio: HTMLAudioElement) => audio.play().then(() => 'playing'))).toBe('playing');
+    await expect(panel.getByText(`Parte 2 de ${total}`)).toBeVisible({ timeout: 10_000 });
+    await expect
+      .poll(() => player.evaluate((audio: HTMLAudioElement) => !audio.paused && audio.currentTime > 0))
+      .toBe(true);
+    expect(await player.evaluate((audio: HTMLAudioElement) => [audio.playbackRate, audio.preservesPitch])).toEqual([
+      1.5,
+      true,
+    ]);
+    expect(await player.getAttribute('src')).not.toBe(firstSrc);
+    expect(parts).toEqual(['0', '1']);
+    await expect(panel.getByText('Toque em reproduzir para continuar a próxima parte.')).toHaveCount(0);
+    await player.evaluate((audio: HTMLAudioElement) => audio.pause());
+    const saved = await page.evaluate(() =>
+      Object.entries(localStorage).find(([key]) => key.startsWith('qv:lesson-audio:')),
+    );
+    expect(JSON.parse(saved?.[1] ?? 'null')).toMatchObject({ part: 1, rate: 1.5 });
+    await checkPage(app, 'licao-narracao');
+  });
+
+  test('after a sign-up the first-run dialog creates the track and its lesson, and "Pular" is for good', async ({
+    openApp,
+  }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: null } });
+    const { page } = app;
+    await signUp(page, 'Lia Prado', 'lia@example.com', 'senha-da-lia');
+    const dialog = page.getByRole('dialog', { name: 'Você foi escolhido como jogador.' });
+    await expect(dialog).toBeVisible();
+    await expect(dialog.getByText('[ Despertar · 1 de 1 ]')).toBeVisible();
+    await dialog.getByRole('button', { name: 'Estatística' }).click();
+    await expect(dialog.getByRole('textbox')).toHaveValue('Estatística');
+    await checkPage(app, 'primeira-trilha');
+    await dialog.getByRole('button', { name: 'Criar minha trilha' }).click();
+
+    await expect(dialog).toHaveCount(0);
+    await expect(page).toHaveURL(/#\/study$/);
+    await expect(trackRow(page, 'Estatística')).toHaveAttribute('aria-pressed', 'true');
+    await expect(page.getByRole('region', { name: 'Preparação da lição' })).toContainText(
+      /Aguardando o início da preparação|Consultando fontes|Escrevendo a aula|Conferindo|Salvando/,
+    );
+    await page.reload();
+    await expect(trackRow(page, 'Estatística')).toBeVisible();
+    await expect(page.getByRole('dialog')).toHaveCount(0);
+  });
+
+  test('"Pular" closes the first-run dialog for good', async ({ openApp }) => {
+    const app = await openApp({ viewport: WIDE, host: { session: null } });
+    const { page } = app;
+    await signUp(page, 'Rui Dias', 'rui@example.com', 'senha-do-rui');
+    const dialog = page.getByRole('dialog', { name: 'Você foi escolhido como jogador.' });
+    await dialog.getByRole('button', { name: 'Pular' }).click();
+    await expect(dialog).toHaveCount(0);
+    await expect(page).not.toHaveURL(/#\/study/);
+    const marks = await page.evaluate(() =>
+      Object.entries(localStorage).filter(([key]) => key.startsWith('onboarding_done_v1:')),
+    );
+    expect(marks).toHaveLength(1);
+    expect(marks[0]?.[1]).toBe('1');
+    await page.reload();
+    await expect(page.getByRole('navigation').first()).toBeVisible();
+    await expect(page.getByRole('dialog')).toHaveCount(0);
   });
 });
