@@ -1,8 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { createApiClient } from '../../core/api';
-import { createAppStorage, createMemoryStorage } from '../../core/storage';
+import {
+  createAppStorage,
+  createMemoryStorage,
+  onStorageWriteFailed,
+  resetStorageNotice,
+} from '../../core/storage';
+import { createQuotaStorage } from '../../core/storage/testing/quota-storage';
 import type { ChatMessage } from './chat-types';
-import { chatKey, loadConversations, SESSIONS_KEY, writeMessages } from './conversation-store';
+import { chatKey, loadConversations, SESSIONS_KEY, writeList, writeMessages } from './conversation-store';
 import { applyRunEvent, type RunEvent } from './run-events';
 import { runStream, type RunBody } from './run-stream';
 
@@ -160,5 +166,35 @@ describe('conversations on the device', () => {
     expect(stored).toHaveLength(80);
     expect(stored[0]?.content).toBe('20');
     expect(stored[0]).not.toHaveProperty('streaming');
+  });
+});
+
+describe('a full storage', () => {
+  const said = (content: string): ChatMessage[] => [{ id: 'm', role: 'user', content, tools: [] }];
+  const conversation = (id: string, updatedAt: number) => ({ id, title: id, titleEdited: false, titled: false, updatedAt });
+
+  it('gives up the oldest conversations first, and says once when a write still fails', () => {
+    resetStorageNotice();
+    const notices: string[] = [];
+    const off = onStorageWriteFailed(({ feature }) => notices.push(feature));
+    const quota = createQuotaStorage(4_000);
+    const storage = createAppStorage(() => quota);
+    const list = [conversation('nova', 3), conversation('antiga', 1), conversation('media', 2)];
+    expect(writeList(storage, list)).toBe(true);
+    expect(writeMessages(storage, 'antiga', said('a'.repeat(2_000)), list)).toBe(true);
+    expect(writeMessages(storage, 'media', said('b'.repeat(500)), list)).toBe(true);
+
+    expect(writeMessages(storage, 'nova', said('c'.repeat(1_200)), list)).toBe(true);
+    expect(storage.get(chatKey('antiga'))).toBeNull();
+    expect(storage.get(chatKey('media'))).not.toBeNull();
+    expect(notices).toEqual([]);
+
+    const tooBig = said('d'.repeat(5_000));
+    expect(writeMessages(storage, 'nova', tooBig, list)).toBe(false);
+    expect(writeMessages(storage, 'nova', tooBig, list)).toBe(false);
+    expect(notices).toEqual(['conversations']);
+    expect(JSON.parse(storage.get(chatKey('nova')) ?? '[]')[0]?.content).toHaveLength(1_200);
+    expect(quota.used()).toBeLessThanOrEqual(4_000);
+    off();
   });
 });
