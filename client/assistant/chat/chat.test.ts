@@ -1,11 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createApiClient } from '../../core/api';
-import {
-  createAppStorage,
-  createMemoryStorage,
-  onStorageWriteFailed,
-  resetStorageNotice,
-} from '../../core/storage';
+import { createAppStorage, createMemoryStorage, onStorageWriteFailed, resetStorageNotice } from '../../core/storage';
 import { createQuotaStorage } from '../../core/storage/testing/quota-storage';
 import type { ChatMessage } from './chat-types';
 import { chatKey, loadConversations, SESSIONS_KEY, writeList, writeMessages } from './conversation-store';
@@ -171,7 +166,13 @@ describe('conversations on the device', () => {
 
 describe('a full storage', () => {
   const said = (content: string): ChatMessage[] => [{ id: 'm', role: 'user', content, tools: [] }];
-  const conversation = (id: string, updatedAt: number) => ({ id, title: id, titleEdited: false, titled: false, updatedAt });
+  const conversation = (id: string, updatedAt: number) => ({
+    id,
+    title: id,
+    titleEdited: false,
+    titled: false,
+    updatedAt,
+  });
 
   it('gives up the oldest conversations first, and says once when a write still fails', () => {
     resetStorageNotice();

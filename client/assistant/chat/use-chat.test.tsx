@@ -75,7 +75,7 @@ describe('a Run that outlives its page', () => {
     const active = hook.result.current.activeId;
     act(() => void hook.result.current.send('Resumo do board'));
     await waitFor(() => expect(service.streams).toHaveLength(1));
-    const stream = service.streams[0]!;
+    const stream = service.streams[0] as ReadableStreamDefaultController<Uint8Array>;
     await act(async () => stream.enqueue(text('Parcial')));
     await waitFor(() => expect(hook.result.current.messages.at(-1)?.content).toBe('Parcial'));
 
@@ -105,7 +105,7 @@ describe('a Run that outlives its page', () => {
 describe('automatic titling', () => {
   const finish = async (ctx: ReturnType<typeof setup>, index: number, reply: string) => {
     await waitFor(() => expect(ctx.service.streams).toHaveLength(index + 1));
-    const stream = ctx.service.streams[index]!;
+    const stream = ctx.service.streams[index] as ReadableStreamDefaultController<Uint8Array>;
     await act(async () => {
       stream.enqueue(text(reply));
       stream.enqueue(data({ type: 'RUN_FINISHED' }));

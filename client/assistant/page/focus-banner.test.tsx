@@ -5,7 +5,13 @@ import { createAppStorage, createMemoryStorage } from '../../core/storage';
 import { FocusBanner } from './focus-banner';
 
 const START = Date.UTC(2027, 0, 5, 12, 0, 0);
-const session = { cardId: 'c1', cardName: '(3) Revisar cálculo [25 min]', plannedMinutes: 25, startedAt: START, url: '' };
+const session = {
+  cardId: 'c1',
+  cardName: '(3) Revisar cálculo [25 min]',
+  plannedMinutes: 25,
+  startedAt: START,
+  url: '',
+};
 
 beforeEach(() => {
   vi.useFakeTimers();
