@@ -165,3 +165,30 @@ describe('automatic titling', () => {
     expect(entry).toMatchObject({ title: 'Meu nome', titleEdited: true, titled: true });
   });
 });
+
+describe('a hand-over during a Run', () => {
+  it('waits for the Run to end in its own conversation, then opens and sends', async () => {
+    const { hook, service, storage } = setup();
+    const first = hook.result.current.activeId;
+    act(() => void hook.result.current.send('Resumo do board'));
+    await waitFor(() => expect(service.streams).toHaveLength(1));
+    const stream = service.streams[0] as ReadableStreamDefaultController<Uint8Array>;
+    await act(async () => stream.enqueue(text('Parcial')));
+    act(() =>
+      hook.result.current.handOver({ title: 'Finalizar sprint', titleEdited: true, titled: true }, 'Finalizar sprint'),
+    );
+    // The Run's conversation stays in view while it streams.
+    expect(hook.result.current.activeId).toBe(first);
+    await act(async () => {
+      stream.enqueue(text(' e o fim.'));
+      stream.enqueue(data({ type: 'RUN_FINISHED' }));
+      stream.close();
+    });
+    await waitFor(() => expect(service.streams).toHaveLength(2));
+    expect(stored(storage, first).at(-1)).toMatchObject({ content: 'Parcial e o fim.' });
+    expect(stored(storage, first).at(-1)).not.toHaveProperty('error');
+    const current = hook.result.current;
+    expect(current.conversations.find((c) => c.id === current.activeId)?.title).toBe('Finalizar sprint');
+    expect(current.messages[0]).toMatchObject({ role: 'user', content: 'Finalizar sprint' });
+  });
+});
