@@ -9,7 +9,8 @@ import { STOPPED_TEXT, useChat, type ChatDeps } from './use-chat';
 const encoder = new TextEncoder();
 const data = (event: object) => encoder.encode(`data: ${JSON.stringify(event)}\n\n`);
 const text = (delta: string) => data({ type: 'TEXT_MESSAGE_CONTENT', delta });
-const immediate = { request: (cb: () => void) => (cb(), 1), cancel: () => undefined };
+// A frame is the next promise job, as a frame comes after the task that asked for it.
+const immediate = { request: (cb: () => void) => (queueMicrotask(cb), 1), cancel: () => undefined };
 
 /** A service whose every Run stream is held open; the test pushes its chunks. */
 function heldService() {
@@ -190,5 +191,43 @@ describe('a hand-over during a Run', () => {
     const current = hook.result.current;
     expect(current.conversations.find((c) => c.id === current.activeId)?.title).toBe('Finalizar sprint');
     expect(current.messages[0]).toMatchObject({ role: 'user', content: 'Finalizar sprint' });
+  });
+});
+
+describe('a streaming reply in storage', () => {
+  it('is one Run at a time, written at most every half second, and flushed when the window hides', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const { hook, service, storage, writes } = setup();
+    const active = hook.result.current.activeId;
+    const key = chatKey(active);
+    act(() => void hook.result.current.send('Status'));
+    expect(hook.result.current.send('Outra pergunta')).toBe(false);
+    await act(async () => undefined);
+    await act(async () => undefined);
+    expect(service.streams).toHaveLength(1);
+    const stream = service.streams[0] as ReadableStreamDefaultController<Uint8Array>;
+    const before = writes.filter((k) => k === key).length;
+    // The stream is read through promise jobs only: these turns let each chunk through.
+    const settle = () =>
+      act(async () => {
+        for (let turn = 0; turn < 50; turn++) await Promise.resolve();
+      });
+    for (const delta of ['um ', 'dois ', 'três ', 'quatro ']) {
+      stream.enqueue(text(delta));
+      await settle();
+    }
+    expect(hook.result.current.messages.at(-1)?.content).toBe('um dois três quatro ');
+    expect(writes.filter((k) => k === key).length).toBe(before);
+    act(() => void vi.advanceTimersByTime(500));
+    expect(writes.filter((k) => k === key).length).toBe(before + 1);
+    expect(stored(storage, active).at(-1)?.content).toBe('um dois três quatro ');
+
+    stream.enqueue(text('cinco'));
+    await settle();
+    const hidden = vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
+    act(() => void document.dispatchEvent(new Event('visibilitychange')));
+    hidden.mockRestore();
+    expect(stored(storage, active).at(-1)?.content).toBe('um dois três quatro cinco');
+    expect(hook.result.current.running).toBe(true);
   });
 });
