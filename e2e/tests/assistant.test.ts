@@ -61,6 +61,17 @@ test.describe('Assistente', () => {
     ]);
     await expect(page.getByText('A resposta foi interrompida antes do fim. Tente novamente.')).toBeVisible();
 
+    // A connection lost midway (after the tool and four words) keeps what arrived, with the network failure's text.
+    await service.setChatFaults({ delayMs: 5, dropAfter: 20 });
+    await page.getByRole('button', { name: 'Tentar de novo' }).click();
+    await expect(
+      page
+        .getByRole('alert')
+        .filter({ hasText: 'Sem conexão com o serviço. Verifique sua internet e tente novamente.' }),
+    ).toBeVisible();
+    await expect(page.getByRole('region', { name: 'Tarefas atrasadas' })).toBeVisible();
+    await expect(page.getByText(/^Você tem/)).toBeVisible();
+
     await service.setChatFaults({ refuse: { status: 503, detail: { message: 'Assistente em manutenção.' } } });
     await page.getByRole('button', { name: 'Tentar de novo' }).click();
     await expect(page.getByText('Assistente em manutenção.')).toBeVisible();
