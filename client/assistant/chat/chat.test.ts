@@ -1,11 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createApiClient } from '../../core/api';
 import { createAppStorage, createMemoryStorage, onStorageWriteFailed, resetStorageNotice } from '../../core/storage';
 import { createQuotaStorage } from '../../core/storage/testing/quota-storage';
 import type { ChatMessage } from './chat-types';
 import { chatKey, loadConversations, SESSIONS_KEY, writeList, writeMessages } from './conversation-store';
 import { applyRunEvent, type RunEvent } from './run-events';
-import { runStream, type RunBody } from './run-stream';
+import { animationFrames, HIDDEN_FRAME_MS, runStream, type RunBody } from './run-stream';
 
 const encoder = new TextEncoder();
 const body: RunBody = {
@@ -197,5 +197,24 @@ describe('a full storage', () => {
     expect(JSON.parse(storage.get(chatKey('nova')) ?? '[]')[0]?.content).toHaveLength(1_200);
     expect(quota.used()).toBeLessThanOrEqual(4_000);
     off();
+  });
+});
+
+describe('the frames a Run draws in', () => {
+  it('applies events in a hidden window, where animation frames never come', () => {
+    vi.useFakeTimers();
+    const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 7);
+    vi.spyOn(window, 'cancelAnimationFrame').mockImplementation(() => undefined);
+    const drawn = vi.fn();
+    animationFrames.request(drawn);
+    vi.advanceTimersByTime(HIDDEN_FRAME_MS);
+    expect(drawn).toHaveBeenCalledOnce();
+    // A frame that does come draws once, and its fallback no more.
+    animationFrames.request(drawn);
+    (frame.mock.calls[1]?.[0] as FrameRequestCallback)(0);
+    vi.advanceTimersByTime(HIDDEN_FRAME_MS);
+    expect(drawn).toHaveBeenCalledTimes(2);
+    vi.restoreAllMocks();
+    vi.useRealTimers();
   });
 });
