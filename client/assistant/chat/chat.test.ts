@@ -145,6 +145,22 @@ describe('conversations on the device', () => {
     expect(loadConversations(storage, 'u1', 2000, ids).list).toHaveLength(2);
   });
 
+  it('gives stored messages whose conversation fell out of the list an entry again', () => {
+    const said = JSON.stringify([{ id: 'm', role: 'user', content: 'onde estava aquilo?', tools: [] }]);
+    const storage = setup({
+      [SESSIONS_KEY]: JSON.stringify([{ id: 'geral:u1', title: 'x' }]),
+      [chatKey('perdida')]: said,
+      [chatKey('vazia')]: '[]',
+      [chatKey('quebrada')]: '{nope',
+    });
+    const { list } = loadConversations(storage, 'u1', 1000, ids);
+    expect(list.map((c) => [c.id, c.title])).toEqual([
+      ['geral:u1', '📌 Geral'],
+      ['perdida', 'onde estava aquilo?'],
+    ]);
+    expect(JSON.parse(storage.get(SESSIONS_KEY) ?? '[]')).toHaveLength(2);
+  });
+
   it('reads corrupt JSON as empty and keeps the last 80 of 100 messages', () => {
     const storage = setup({ [SESSIONS_KEY]: '{nope', [chatKey('c')]: '"texto"' });
     const { list } = loadConversations(storage, null, 1, ids);
