@@ -12,10 +12,12 @@ import { go, useAssistantHandoff } from '../core/shell';
 import { appStorage } from '../core/storage';
 import { Button, IconButton, Modal } from '../core/ui';
 import { VoiceField } from '../core/voice';
+import { useHunts } from '../game';
 import { createAssistantApi, type BoardFigures, type GameFigures } from './assistant-api';
 import { isGeneral, newId, type Conversation } from './chat/chat-types';
 import { useChat } from './chat/use-chat';
 import { ConversationList } from './page/conversation-list';
+import { FocusBanner } from './page/focus-banner';
 import { MessageView } from './page/message-view';
 import { PlatformPanel } from './page/platform-panel';
 import { useReadAloud } from './page/use-read-aloud';
@@ -88,6 +90,7 @@ function ChatPage({ userId }: { userId: string | null }) {
   const dialogs = useDialogService();
   const handoff = useAssistantHandoff();
   const narrow = useNarrow();
+  const { openPanel } = useHunts();
   const [drawer, setDrawer] = useState(false);
   const [speechAvailable, setSpeechAvailable] = useState(false);
   const voice = useReadAloud(api, appStorage);
@@ -291,6 +294,7 @@ function ChatPage({ userId }: { userId: string | null }) {
             )}
           </span>
         </header>
+        <FocusBanner storage={appStorage} now={Date.now} onOpen={openPanel} />
         {chat.online === false && (
           <p className="qa-notice" role="status">
             O assistente está indisponível no momento. Você pode tentar enviar novamente.

@@ -23,6 +23,8 @@ export interface ChatFaults {
   holdOpen?: boolean;
   /** Wait this long before RUN_STARTED. */
   startDelayMs?: number;
+  /** Lengthen the reply to about this many text events (timing a long stream). */
+  longReplyTokens?: number;
 }
 
 export const DEFAULT_EVENT_DELAY_MS = 20;

@@ -239,3 +239,41 @@ export function* scriptRun(text: string, context: RunContext): Generator<RunEven
   yield { type: 'TEXT_MESSAGE_END', messageId };
   yield { type: 'RUN_FINISHED', threadId, runId };
 }
+
+/** Lines in the reply's usual forms, for a long reply: headings, bold, lists, progress, plain text. */
+function longLine(index: number): string {
+  const n = index + 1;
+  switch (index % 5) {
+    case 0:
+      return `### Parte ${n}\n`;
+    case 1:
+      return `Resumo ${n}: **${n % 7} tarefas** abertas e ${n % 3} com prazo nesta semana.\n`;
+    case 2:
+      return `- Revisar o item ${n} do quadro e anotar o próximo passo\n`;
+    case 3:
+      return `Progresso ${n}: \`${'█'.repeat(n % 10)}${'░'.repeat(10 - (n % 10))}\` ${(n % 10) * 10}%\n`;
+    default:
+      return `Uma linha de texto simples, com acentuação e pontuação, para medir o desenho contínuo da resposta ${n}.\n`;
+  }
+}
+
+/**
+ * The same Run with its reply lengthened to about `tokens` text events: the
+ * extra lines go just before TEXT_MESSAGE_END.
+ */
+export function* lengthened(script: Iterable<RunEvent>, tokens: number): Generator<RunEvent, void, undefined> {
+  let sent = 0;
+  for (const event of script) {
+    if (event.type === 'TEXT_MESSAGE_CONTENT') sent += 1;
+    if (event.type === 'TEXT_MESSAGE_END') {
+      const messageId = event.messageId;
+      for (let line = 0; sent < tokens; line++) {
+        for (const delta of tokensOf(`${line === 0 ? '\n' : ''}${longLine(line)}`)) {
+          yield { type: 'TEXT_MESSAGE_CONTENT', messageId, delta };
+          sent += 1;
+        }
+      }
+    }
+    yield event;
+  }
+}

@@ -117,6 +117,16 @@ describe('assistant runs', () => {
       },
       { name: 'crlf', fault: { crlf: true }, check: (r) => assert.match(r.res.body, /^data: .*\r\n\r\n/) },
       {
+        name: 'long reply',
+        fault: { longReplyTokens: 400 },
+        check: (r) => {
+          // At least that many, overshooting by less than one extra line.
+          const texts = r.events.filter((e) => e.type === 'TEXT_MESSAGE_CONTENT').length;
+          assert.ok(texts >= 400 && texts < 430, String(texts));
+          assert.deepEqual(r.types.slice(-2), ['TEXT_MESSAGE_END', 'RUN_FINISHED']);
+        },
+      },
+      {
         name: 'refuse',
         fault: { refuse: { status: 503, detail: 'Fora do ar' } },
         check: (r) => assert.equal(r.res.statusCode, 503),

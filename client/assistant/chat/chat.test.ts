@@ -1,10 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createApiClient } from '../../core/api';
-import { createAppStorage, createMemoryStorage } from '../../core/storage';
+import { createAppStorage, createMemoryStorage, onStorageWriteFailed, resetStorageNotice } from '../../core/storage';
+import { createQuotaStorage } from '../../core/storage/testing/quota-storage';
 import type { ChatMessage } from './chat-types';
-import { chatKey, loadConversations, SESSIONS_KEY, writeMessages } from './conversation-store';
+import { chatKey, loadConversations, SESSIONS_KEY, writeList, writeMessages } from './conversation-store';
 import { applyRunEvent, type RunEvent } from './run-events';
-import { runStream, type RunBody } from './run-stream';
+import { animationFrames, HIDDEN_FRAME_MS, runStream, type RunBody } from './run-stream';
 
 const encoder = new TextEncoder();
 const body: RunBody = {
@@ -144,6 +145,22 @@ describe('conversations on the device', () => {
     expect(loadConversations(storage, 'u1', 2000, ids).list).toHaveLength(2);
   });
 
+  it('gives stored messages whose conversation fell out of the list an entry again', () => {
+    const said = JSON.stringify([{ id: 'm', role: 'user', content: 'onde estava aquilo?', tools: [] }]);
+    const storage = setup({
+      [SESSIONS_KEY]: JSON.stringify([{ id: 'geral:u1', title: 'x' }]),
+      [chatKey('perdida')]: said,
+      [chatKey('vazia')]: '[]',
+      [chatKey('quebrada')]: '{nope',
+    });
+    const { list } = loadConversations(storage, 'u1', 1000, ids);
+    expect(list.map((c) => [c.id, c.title])).toEqual([
+      ['geral:u1', '📌 Geral'],
+      ['perdida', 'onde estava aquilo?'],
+    ]);
+    expect(JSON.parse(storage.get(SESSIONS_KEY) ?? '[]')).toHaveLength(2);
+  });
+
   it('reads corrupt JSON as empty and keeps the last 80 of 100 messages', () => {
     const storage = setup({ [SESSIONS_KEY]: '{nope', [chatKey('c')]: '"texto"' });
     const { list } = loadConversations(storage, null, 1, ids);
@@ -160,5 +177,60 @@ describe('conversations on the device', () => {
     expect(stored).toHaveLength(80);
     expect(stored[0]?.content).toBe('20');
     expect(stored[0]).not.toHaveProperty('streaming');
+  });
+});
+
+describe('a full storage', () => {
+  const said = (content: string): ChatMessage[] => [{ id: 'm', role: 'user', content, tools: [] }];
+  const conversation = (id: string, updatedAt: number) => ({
+    id,
+    title: id,
+    titleEdited: false,
+    titled: false,
+    updatedAt,
+  });
+
+  it('gives up the oldest conversations first, and says once when a write still fails', () => {
+    resetStorageNotice();
+    const notices: string[] = [];
+    const off = onStorageWriteFailed(({ feature }) => notices.push(feature));
+    const quota = createQuotaStorage(4_000);
+    const storage = createAppStorage(() => quota);
+    const list = [conversation('nova', 3), conversation('antiga', 1), conversation('media', 2)];
+    expect(writeList(storage, list)).toBe(true);
+    expect(writeMessages(storage, 'antiga', said('a'.repeat(2_000)), list)).toBe(true);
+    expect(writeMessages(storage, 'media', said('b'.repeat(500)), list)).toBe(true);
+
+    expect(writeMessages(storage, 'nova', said('c'.repeat(1_200)), list)).toBe(true);
+    expect(storage.get(chatKey('antiga'))).toBeNull();
+    expect(storage.get(chatKey('media'))).not.toBeNull();
+    expect(notices).toEqual([]);
+
+    const tooBig = said('d'.repeat(5_000));
+    expect(writeMessages(storage, 'nova', tooBig, list)).toBe(false);
+    expect(writeMessages(storage, 'nova', tooBig, list)).toBe(false);
+    expect(notices).toEqual(['conversations']);
+    expect(JSON.parse(storage.get(chatKey('nova')) ?? '[]')[0]?.content).toHaveLength(1_200);
+    expect(quota.used()).toBeLessThanOrEqual(4_000);
+    off();
+  });
+});
+
+describe('the frames a Run draws in', () => {
+  it('applies events in a hidden window, where animation frames never come', () => {
+    vi.useFakeTimers();
+    const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 7);
+    vi.spyOn(window, 'cancelAnimationFrame').mockImplementation(() => undefined);
+    const drawn = vi.fn();
+    animationFrames.request(drawn);
+    vi.advanceTimersByTime(HIDDEN_FRAME_MS);
+    expect(drawn).toHaveBeenCalledOnce();
+    // A frame that does come draws once, and its fallback no more.
+    animationFrames.request(drawn);
+    (frame.mock.calls[1]?.[0] as FrameRequestCallback)(0);
+    vi.advanceTimersByTime(HIDDEN_FRAME_MS);
+    expect(drawn).toHaveBeenCalledTimes(2);
+    vi.restoreAllMocks();
+    vi.useRealTimers();
   });
 });

@@ -29,10 +29,33 @@ export interface FrameScheduler {
   cancel(handle: number): void;
 }
 
-export const animationFrames: FrameScheduler = {
-  request: (callback) => requestAnimationFrame(callback),
-  cancel: (handle) => cancelAnimationFrame(handle),
-};
+/** A hidden window draws no frames: its events are still applied this often. */
+export const HIDDEN_FRAME_MS = 250;
+
+/** The next animation frame, or HIDDEN_FRAME_MS when frames do not come (a hidden or minimised window). */
+export const animationFrames: FrameScheduler = (() => {
+  const fallbacks = new Map<number, ReturnType<typeof setTimeout>>();
+  const cancel = (handle: number) => {
+    cancelAnimationFrame(handle);
+    clearTimeout(fallbacks.get(handle));
+    fallbacks.delete(handle);
+  };
+  return {
+    request(callback) {
+      let called = false;
+      const once = () => {
+        if (called) return;
+        called = true;
+        cancel(handle);
+        callback();
+      };
+      const handle = requestAnimationFrame(once);
+      fallbacks.set(handle, setTimeout(once, HIDDEN_FRAME_MS));
+      return handle;
+    },
+    cancel,
+  };
+})();
 
 export interface RunOptions {
   path: string;

@@ -291,8 +291,13 @@ export function useChat(deps: ChatDeps): Chat {
     [activate, setList],
   );
 
-  const handOver = useCallback(
-    (fields: Omit<Conversation, 'id' | 'updatedAt'>, message: string, delayMs = 0) => {
+  // A hand-over that arrives during a Run waits for it: switching now would
+  // take the Run's conversation out of view while its reply still streams.
+  const queuedHandOvers = useRef<
+    { fields: Omit<Conversation, 'id' | 'updatedAt'>; message: string; delayMs: number }[]
+  >([]);
+  const openHandOver = useCallback(
+    (fields: Omit<Conversation, 'id' | 'updatedAt'>, message: string, delayMs: number) => {
       const conversation: Conversation = { ...fields, id: depsRef.current.newId(), updatedAt: depsRef.current.now() };
       setList([conversation, ...listRef.current]);
       activate(conversation.id, []);
@@ -301,6 +306,18 @@ export function useChat(deps: ChatDeps): Chat {
     },
     [activate, setList],
   );
+  const handOver = useCallback(
+    (fields: Omit<Conversation, 'id' | 'updatedAt'>, message: string, delayMs = 0) => {
+      if (runRef.current) queuedHandOvers.current.push({ fields, message, delayMs });
+      else openHandOver(fields, message, delayMs);
+    },
+    [openHandOver],
+  );
+  useEffect(() => {
+    if (running || gone.current) return;
+    const next = queuedHandOvers.current.shift();
+    if (next) openHandOver(next.fields, next.message, next.delayMs);
+  }, [running, openHandOver]);
 
   // A hand-over's message goes out once its conversation is active and no Run is open.
   const [pendingTick, setPendingTick] = useState(0);

@@ -32,6 +32,7 @@ const faultsSchema = {
     delayMs: delay,
     holdOpen: { type: 'boolean' },
     startDelayMs: delay,
+    longReplyTokens: optionalCount,
   },
 } as const;
 

@@ -1,7 +1,7 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import { DEFAULT_EVENT_DELAY_MS, type ChatFaultsHolder } from '../chat-faults.ts';
-import { scriptRun, type RunEvent } from '../chat-script.ts';
+import { lengthened, scriptRun, type RunEvent } from '../chat-script.ts';
 import type { Store } from '../state.ts';
 import { speechFor } from '../wav.ts';
 
@@ -98,7 +98,7 @@ export const chatRoutes: FastifyPluginAsync<ChatRoutesOptions> = async (app, { s
         else raw.write(frame);
       };
 
-      const script = scriptRun(last.content, {
+      const scripted = scriptRun(last.content, {
         data: store.dataOf(userId),
         now: app.clock.now(),
         threadId: request.body.threadId,
@@ -106,6 +106,7 @@ export const chatRoutes: FastifyPluginAsync<ChatRoutesOptions> = async (app, { s
         mestre: request.query.mestre === '1',
         publish: (type, event, metadata) => app.events.publish(userId, type, event, metadata),
       });
+      const script = fault.longReplyTokens ? lengthened(scripted, fault.longReplyTokens) : scripted;
       if (fault.startDelayMs) await sleep(fault.startDelayMs);
       let sent = 0;
       let malformedSent = false;
