@@ -26,7 +26,6 @@ const DEMO_BOARD = {
     { id: 'l-done', name: 'Done', cards: [{ id: 'c-3', title: 'Pronto' }] },
   ],
 };
-const NOT_AVAILABLE = 'Esta página ainda não está disponível nesta versão.';
 const SIGN_IN_HEADING = 'Aprenda um pouco. Avance todos os dias.';
 
 let host: FakeHost | undefined;
@@ -53,6 +52,9 @@ function stubService(): FakeService {
     'GET /admin/access': () => json(200, { capabilities: [] }),
     'GET /board': () => json(200, DEMO_BOARD),
     'GET /study/review/stats': () => json(200, { due_today: 3, total: 8 }),
+    'GET /paper-reviews': () => json(200, []),
+    'GET /notes': () => json(200, []),
+    'GET /notes/tags': () => json(200, { tags: [] }),
     'POST /auth/login': (body) =>
       (body as { password?: string }).password === 'segredo123'
         ? json(200, { token: 't-2', user_id: 'u-2', email: 'bia@example.org', name: 'Bia Lima' })
@@ -102,7 +104,7 @@ describe('app root', () => {
     expect(within(nav).getByRole('link', { name: 'Paper Review' }).getAttribute('aria-current')).toBe('page');
     expect(within(nav).queryByRole('link', { name: 'Console' })).toBeNull();
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Paper Review');
-    expect(await screen.findByText(NOT_AVAILABLE, {}, PAGE_LOAD)).toBeTruthy();
+    expect(await screen.findByText('Sua biblioteca (0)', {}, PAGE_LOAD)).toBeTruthy();
     expect(document.title).toBe('Paper Review: Quorvel');
     expect(screen.getByText('Ana')).toBeTruthy();
 
@@ -250,7 +252,12 @@ describe('app root', () => {
     await vi.waitFor(() => {
       const routes = service.requests.map((request) => request.route);
       expect(routes.slice(0, 3)).toEqual(['GET /auth/config', 'POST /auth/login', 'POST /auth/login']);
-      expect(routes.slice(3).sort()).toEqual(['GET /admin/access', 'GET /board', 'GET /study/review/stats']);
+      expect(routes.slice(3).sort()).toEqual([
+        'GET /admin/access',
+        'GET /board',
+        'GET /paper-reviews',
+        'GET /study/review/stats',
+      ]);
     });
 
     await userEvent.click(within(nav).getByRole('button', { name: 'Sair' }));
