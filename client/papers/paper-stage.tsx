@@ -3,7 +3,7 @@
 // the user's own annotations with seven tools. Page images come through a
 // bounded cache of object URLs that is emptied when the stage goes.
 import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { request } from '../core/api';
+import { request as serviceRequest, type RequestFunction } from '../core/api';
 import { createMediaCache, useMediaUrl, type MediaCache } from '../core/media';
 import { Button, Chip, IconButton } from '../core/ui';
 import { inkStrokeOutline } from '../handwriting';
@@ -92,6 +92,8 @@ export interface PaperStageProps {
   onRawPdf?(): void;
   /** Tests give their own cache; the stage makes one otherwise. */
   cache?: MediaCache;
+  /** The page images' request path; tests give their own. */
+  request?: RequestFunction;
   now?: () => Date;
 }
 
@@ -118,6 +120,7 @@ export function PaperStage({
   onZoom,
   onRawPdf,
   cache: given,
+  request = serviceRequest,
   now = () => new Date(),
 }: PaperStageProps) {
   const ownCache = useMemo(() => (given ? null : createMediaCache({ maxEntries: PAGE_CACHE_ENTRIES })), [given]);
@@ -151,7 +154,7 @@ export function PaperStage({
   const steps = useMemo(() => allSteps(paper), [paper]);
   const step = steps[stepIndex];
   const path = paper.has_pdf ? pageImagePath(paper.id, page) : null;
-  const image = useMediaUrl(path, { cache });
+  const image = useMediaUrl(path, { cache, request });
 
   // The next page is fetched into the cache, so turning to it shows at once.
   useEffect(() => {
@@ -167,7 +170,7 @@ export function PaperStage({
       () => undefined,
     );
     return () => controller.abort();
-  }, [paper.id, paper.has_pdf, page, count, cache]);
+  }, [paper.id, paper.has_pdf, page, count, cache, request]);
 
   const scrollTo = (rect: Rect | null) => {
     if (!rect) return;
