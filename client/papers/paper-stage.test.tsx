@@ -6,6 +6,19 @@ import { fakeObjectUrls } from '../core/media/testing';
 import { PAGE_CACHE_ENTRIES, PaperStage } from './paper-stage';
 import type { PaperReview, UserAnnotation } from './paper-types';
 
+// The outline function counted, to see which strokes a render outlines again.
+const outlined = vi.hoisted(() => ({ count: 0 }));
+vi.mock('../handwriting', async (actual) => {
+  const real = await actual<typeof import('../handwriting')>();
+  return {
+    ...real,
+    inkStrokeOutline: (...args: Parameters<typeof real.inkStrokeOutline>) => {
+      outlined.count += 1;
+      return real.inkStrokeOutline(...args);
+    },
+  };
+});
+
 const paper = (pages: number, fields: Partial<PaperReview> = {}): PaperReview => ({
   id: 'p1',
   title: 'Ondas',
@@ -131,5 +144,42 @@ describe('the PDF stage', () => {
     // Each page is fetched once: the first, then one prefetch per turn.
     expect(s.asked).toHaveLength(500);
     console.info(`[papers] 500 pages paged: at most ${most} object URLs held (cache size ${s.cache.size})`);
+  });
+
+  it('outlines stored strokes once: not again while a live stroke is drawn, nor when one more is added', async () => {
+    const s = imageService();
+    const stroke = (i: number): UserAnnotation => ({
+      id: `usr-${i}-aaaaa`,
+      kind: 'ink',
+      page: 1,
+      points: [
+        [0.1, 0.01 * i, 0.5],
+        [0.3, 0.01 * i + 0.005, 0.5],
+      ],
+    });
+    const stored = Array.from({ length: 50 }, (_, i) => stroke(i));
+    const view = (list: UserAnnotation[]) => (
+      <PaperStage
+        paper={paper(1)}
+        annotations={list}
+        onAnnotations={() => undefined}
+        request={s.request}
+        cache={s.cache}
+      />
+    );
+    const { rerender } = render(view(stored));
+    await flush();
+    fireEvent.click(screen.getByRole('button', { name: 'Escrever' }));
+    const sheet = screen.getByTestId('paper-sheet');
+    outlined.count = 0;
+    fireEvent.pointerDown(sheet, { clientX: 10, clientY: 10, button: 0, pointerId: 1 });
+    for (let k = 1; k <= 5; k++) fireEvent.pointerMove(sheet, { clientX: 10 + k * 5, clientY: 12, pointerId: 1 });
+    // Only the live stroke is outlined, once per render.
+    expect(outlined.count).toBeLessThanOrEqual(6);
+    fireEvent.pointerCancel(sheet, { pointerId: 1 });
+    outlined.count = 0;
+    rerender(view([...stored, stroke(50)]));
+    expect(outlined.count).toBe(1);
+    expect(document.querySelectorAll('path[data-annotation]')).toHaveLength(51);
   });
 });

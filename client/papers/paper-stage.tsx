@@ -2,7 +2,7 @@
 // blocks while there is none), the professor's marks of the active step, and
 // the user's own annotations with seven tools. Page images come through a
 // bounded cache of object URLs that is emptied when the stage goes.
-import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { request as serviceRequest, type RequestFunction } from '../core/api';
 import { createMediaCache, useMediaUrl, type MediaCache } from '../core/media';
 import { Button, Chip, IconButton } from '../core/ui';
@@ -299,7 +299,7 @@ export function PaperStage({
     setNoteText('');
   };
 
-  const mine = annotations.filter((a) => annotationPage(a) === page);
+  const mine = useMemo(() => annotations.filter((a) => annotationPage(a) === page), [annotations, page]);
   const marks: ProfessorMark[] =
     showMarks && step ? (step.agent_annotations ?? []).filter((m) => (m.page ?? step.page ?? 1) === page) : [];
   const markCount = step?.agent_annotations?.length ?? 0;
@@ -607,8 +607,37 @@ interface InkLayerProps {
   onErase(id: string): void;
 }
 
+// A stored stroke's outline, kept with the annotation it belongs to: a page of
+// hundreds of strokes is outlined once, not again on every pointer move or edit.
+const outlines = new WeakMap<UserAnnotation, { extent: number; d: string }>();
+function storedInkPath(annotation: UserAnnotation, extent: number): string {
+  const kept = outlines.get(annotation);
+  if (kept && kept.extent === extent) return kept.d;
+  const d = inkPath(annotation.points as number[][], extent);
+  outlines.set(annotation, { extent, d });
+  return d;
+}
+
 /** Ink strokes as filled outlines on a surface 1000 wide and `extent` high, multiplied with the page. */
 export function InkLayer({ annotations, live, color, extent, eraser, onErase }: InkLayerProps) {
+  const erase = useRef(onErase);
+  erase.current = onErase;
+  const stableErase = useCallback((id: string) => erase.current(id), []);
+  return (
+    <svg className="paper-stage-ink" viewBox={`0 0 1000 ${extent}`} preserveAspectRatio="none" aria-hidden="true">
+      <InkStrokes annotations={annotations} extent={extent} eraser={eraser} onErase={stableErase} />
+      {live && live.length > 0 && <path d={inkPath(live, extent, false)} fill={color} />}
+    </svg>
+  );
+}
+
+/** The stored strokes; unchanged while a live stroke is drawn over them. */
+const InkStrokes = memo(function InkStrokes({
+  annotations,
+  extent,
+  eraser,
+  onErase,
+}: Omit<InkLayerProps, 'live' | 'color'>) {
   const shapes = useMemo(
     () =>
       annotations
@@ -616,13 +645,13 @@ export function InkLayer({ annotations, live, color, extent, eraser, onErase }: 
         .map((a) => ({
           id: a.id,
           color: a.color || '#f3b34c',
-          d: inkPath(a.points as number[][], extent),
           dot: a.points?.length === 1 ? a.points[0] : null,
+          d: a.points?.length === 1 ? '' : storedInkPath(a, extent),
         })),
     [annotations, extent],
   );
   return (
-    <svg className="paper-stage-ink" viewBox={`0 0 1000 ${extent}`} preserveAspectRatio="none" aria-hidden="true">
+    <>
       {shapes.map((s) =>
         s.dot ? (
           <circle
@@ -652,10 +681,9 @@ export function InkLayer({ annotations, live, color, extent, eraser, onErase }: 
           />
         ),
       )}
-      {live && live.length > 0 && <path d={inkPath(live, extent, false)} fill={color} />}
-    </svg>
+    </>
   );
-}
+});
 
 export function inkPath(points: number[][], extent: number, last = true): string {
   const outline = inkStrokeOutline(
