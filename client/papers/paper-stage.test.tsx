@@ -4,12 +4,14 @@ import { ApiError, type RequestFunction } from '../core/api';
 import { createMediaCache, createObjectUrlOwner } from '../core/media';
 import { fakeObjectUrls } from '../core/media/testing';
 import { PAGE_CACHE_ENTRIES, PaperStage } from './paper-stage';
+import type * as Handwriting from '../handwriting';
 import type { PaperReview, UserAnnotation } from './paper-types';
+import { figure } from './testing';
 
 // The outline function counted, to see which strokes a render outlines again.
 const outlined = vi.hoisted(() => ({ count: 0 }));
 vi.mock('../handwriting', async (actual) => {
-  const real = await actual<typeof import('../handwriting')>();
+  const real = await actual<typeof Handwriting>();
   return {
     ...real,
     inkStrokeOutline: (...args: Parameters<typeof real.inkStrokeOutline>) => {
@@ -143,7 +145,7 @@ describe('the PDF stage', () => {
     expect(most).toBeLessThanOrEqual(PAGE_CACHE_ENTRIES);
     // Each page is fetched once: the first, then one prefetch per turn.
     expect(s.asked).toHaveLength(500);
-    console.info(`[papers] 500 pages paged: at most ${most} object URLs held (cache size ${s.cache.size})`);
+    figure(`[papers] 500 pages paged: at most ${most} object URLs held (cache size ${s.cache.size})`);
   });
 
   it('outlines stored strokes once: not again while a live stroke is drawn, nor when one more is added', async () => {

@@ -6,6 +6,7 @@ import { describe, expect, it } from 'vitest';
 import type { PaperApi } from './paper-api';
 import { InkLayer } from './paper-stage';
 import { PapersPage } from './papers-page';
+import { fakeLive, figure } from './testing';
 import type { PageMeta, PaperReview, UserAnnotation } from './paper-types';
 
 const ms = (start: number) => Math.round((performance.now() - start) * 10) / 10;
@@ -71,11 +72,11 @@ describe('paper pages at scale', () => {
     const papers = Array.from({ length: 200 }, (_, i) => slim(i));
     const start = performance.now();
     await act(async () => {
-      render(<PapersPage api={api(papers, () => slim(0))} />);
+      render(<PapersPage api={api(papers, () => slim(0))} live={fakeLive().client} />);
     });
     expect(screen.getByText('Sua biblioteca (200)')).toBeTruthy();
     const took = ms(start);
-    console.info(`[papers] 200 papers listed in ${took} ms`);
+    figure(`[papers] 200 papers listed in ${took} ms`);
     expect(took).toBeLessThan(3000);
   });
 
@@ -100,12 +101,12 @@ describe('paper pages at scale', () => {
     const blocks = (JSON.parse(text) as PaperReview).pages_meta?.reduce((n, p) => n + (p.blocks?.length ?? 0), 0);
     const start = performance.now();
     await act(async () => {
-      render(<PapersPage api={api([slim(0)], detail)} />);
+      render(<PapersPage api={api([slim(0)], detail)} live={fakeLive().client} />);
     });
     expect(screen.getByRole('heading', { name: 'Artigo sintético de 500 páginas' })).toBeTruthy();
     expect(screen.getByText('Roteiro da Aula (250 seções · 500 passos no PDF)')).toBeTruthy();
     const took = ms(start);
-    console.info(
+    figure(
       `[papers] 500-page detail (${blocks} blocks, ${(text.length / 1e6).toFixed(1)} MB): parsed in ${parseMs} ms, parsed and overview drawn in ${took} ms`,
     );
     expect(metaReads).toBe(0);
@@ -125,7 +126,7 @@ describe('paper pages at scale', () => {
     );
     const took = ms(start);
     expect(container.querySelectorAll('path')).toHaveLength(300);
-    console.info(`[papers] 300 ink strokes (24 points each) drawn in ${took} ms`);
+    figure(`[papers] 300 ink strokes (24 points each) drawn in ${took} ms`);
     expect(took).toBeLessThan(1000);
   });
 });
