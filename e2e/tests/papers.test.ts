@@ -272,7 +272,12 @@ test.describe('Paper Review', () => {
       await page.getByRole('button', { name: 'Próxima página do PDF' }).click();
       await expect(page.getByRole('img', { name: `Página ${n} de 500` })).toBeVisible();
     }
-    console.info(`[papers timings] ${JSON.stringify(figures)}`);
+    const imageRequests = await page.evaluate(() =>
+      (performance.getEntriesByType('resource') as PerformanceResourceTiming[])
+        .filter((entry) => /\/pages\/[123]\.png/.test(entry.name))
+        .map((entry) => `${/pages\/(\d+)/.exec(entry.name)?.[1]}: ${Math.round(entry.duration)} ms`),
+    );
+    console.info(`[papers timings] ${JSON.stringify(figures)}; page image requests ${imageRequests.join(', ')}`);
     // Generous bounds: a walk over every page or a lost cache still fails them, a slow machine does not.
     expect(figures.list!.ms).toBeLessThan(3000);
     expect(figures.overview!.ms).toBeLessThan(5000);
