@@ -172,6 +172,16 @@ export function PaperStage({
     return () => controller.abort();
   }, [paper.id, paper.has_pdf, page, count, cache, request]);
 
+  // The next page's strokes are outlined while the reader is on this one, so turning costs no outlining.
+  useEffect(() => {
+    if (page >= count) return;
+    const extentNext = inkExtent(pageDescription(paper, page + 1));
+    const handle = setTimeout(() => {
+      for (const a of annotations) if (annotationPage(a) === page + 1 && isStroke(a)) storedInkPath(a, extentNext);
+    }, 0);
+    return () => clearTimeout(handle);
+  }, [annotations, paper, page, count]);
+
   const scrollTo = (rect: Rect | null) => {
     if (!rect) return;
     requestAnimationFrame(() => {
@@ -610,6 +620,7 @@ interface InkLayerProps {
 // A stored stroke's outline, kept with the annotation it belongs to: a page of
 // hundreds of strokes is outlined once, not again on every pointer move or edit.
 const outlines = new WeakMap<UserAnnotation, { extent: number; d: string }>();
+const isStroke = (a: UserAnnotation) => a.kind === 'ink' && Array.isArray(a.points) && a.points.length > 1;
 function storedInkPath(annotation: UserAnnotation, extent: number): string {
   const kept = outlines.get(annotation);
   if (kept && kept.extent === extent) return kept.d;
