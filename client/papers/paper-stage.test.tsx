@@ -184,4 +184,33 @@ describe('the PDF stage', () => {
     expect(outlined.count).toBe(1);
     expect(document.querySelectorAll('path[data-annotation]')).toHaveLength(51);
   });
+
+  it("outlines the next page's strokes ahead, so the turn to it outlines none", async () => {
+    const s = imageService();
+    const strokes: UserAnnotation[] = Array.from({ length: 20 }, (_, i) => ({
+      id: `usr-${i}-bbbbb`,
+      kind: 'ink',
+      page: 2,
+      points: [
+        [0.1, 0.02 * i, 0.5],
+        [0.4, 0.02 * i + 0.01, 0.5],
+      ],
+    }));
+    outlined.count = 0;
+    render(
+      <PaperStage
+        paper={paper(3)}
+        annotations={strokes}
+        onAnnotations={() => undefined}
+        request={s.request}
+        cache={s.cache}
+      />,
+    );
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(outlined.count).toBe(20);
+    fireEvent.click(screen.getByRole('button', { name: 'Próxima página do PDF' }));
+    await flush();
+    expect(document.querySelectorAll('path[data-annotation]')).toHaveLength(20);
+    expect(outlined.count).toBe(20);
+  });
 });
