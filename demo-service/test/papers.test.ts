@@ -233,6 +233,21 @@ describe('importing and reading a PDF', () => {
     const image = await call(app, 'GET', `/${paper.id}/pages/437.png?scale=1`);
     assert.deepEqual(pngSize(image.rawPayload), { width: 612, height: 792 });
   });
+
+  it('copies the first paper into a long library whose copies delete without touching the original', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const made = await app.inject({
+      method: 'POST',
+      url: '/__test/papers/copies',
+      payload: { user_id: 'u-demo', count: 200 },
+    });
+    assert.equal(made.json().count, 203);
+    const list = (await call(app, 'GET', '')).json();
+    assert.equal(new Set(list.map((p: { id: string }) => p.id)).size, 203);
+    const copy = list.find((p: { title: string }) => p.title.endsWith('(cópia 7)'));
+    assert.equal((await call(app, 'DELETE', `/${copy.id}`)).statusCode, 204);
+    assert.equal((await call(app, 'GET', `/${list[0].id}/pages/1.png?scale=1`)).statusCode, 200);
+  });
 });
 
 describe('annotations', () => {
