@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { ApiError, type RequestFunction } from '../core/api';
 import { createMediaCache, createObjectUrlOwner } from '../core/media';
 import { fakeObjectUrls } from '../core/media/testing';
-import { PAGE_CACHE_ENTRIES, PaperStage } from './paper-stage';
+import { PAGE_CACHE_ENTRIES, PaperStage, stepWindow } from './paper-stage';
 import type * as Handwriting from '../handwriting';
 import type { PaperReview, UserAnnotation } from './paper-types';
 import { figure } from './testing';
@@ -212,5 +212,50 @@ describe('the PDF stage', () => {
     await flush();
     expect(document.querySelectorAll('path[data-annotation]')).toHaveLength(20);
     expect(outlined.count).toBe(20);
+  });
+
+  it('a lecture of hundreds of steps shows a window of step buttons with previous and next', async () => {
+    const s = imageService();
+    const sections = Array.from({ length: 250 }, (_, k) => ({
+      title: `Seção ${k + 1}`,
+      presentation_steps: [{ title: `Passo da seção ${k + 1}`, page: 1 }, { page: 1 }],
+    }));
+    render(
+      <PaperStage
+        paper={paper(1, { sections })}
+        annotations={[]}
+        onAnnotations={() => undefined}
+        request={s.request}
+        cache={s.cache}
+      />,
+    );
+    await flush();
+    const stepButtons = () => screen.getAllByRole('button', { name: /^Passo \d+$/ }).map((b) => b.textContent);
+    expect(stepButtons()).toEqual([
+      'Passo 1',
+      'Passo 2',
+      'Passo 3',
+      'Passo 4',
+      'Passo 5',
+      'Passo 6',
+      'Passo 7',
+      'Passo 8',
+      'Passo 9',
+    ]);
+    expect(screen.getByText('de 500')).toBeTruthy();
+    for (let k = 0; k < 7; k++) fireEvent.click(screen.getByRole('button', { name: 'Próximo passo' }));
+    expect(stepButtons()).toEqual([
+      'Passo 4',
+      'Passo 5',
+      'Passo 6',
+      'Passo 7',
+      'Passo 8',
+      'Passo 9',
+      'Passo 10',
+      'Passo 11',
+      'Passo 12',
+    ]);
+    expect(stepWindow(5, 4)).toEqual([0, 1, 2, 3, 4]);
+    expect(stepWindow(500, 499)).toEqual([491, 492, 493, 494, 495, 496, 497, 498, 499]);
   });
 });

@@ -105,6 +105,16 @@ const box = (r: Rect, minW = 0, minH = 0) => ({
   height: pct(Math.max(minH, r[3] - r[1])),
 });
 
+/** A long lecture shows this many step buttons around the active one, with previous and next. */
+export const STEP_BUTTONS_MAX = 9;
+
+/** The step indexes to show as buttons: all of a short lecture, else a window around `active`. */
+export function stepWindow(count: number, active: number): number[] {
+  const size = Math.min(count, STEP_BUTTONS_MAX);
+  const first = Math.min(Math.max(0, active - Math.floor(size / 2)), count - size);
+  return Array.from({ length: size }, (_, i) => first + i);
+}
+
 /** Every step of the paper's lecture, in order, with its page. */
 function allSteps(paper: PaperReview): (PresentationStep & { sectionTitle?: string })[] {
   return sectionsOf(paper).flatMap((section) =>
@@ -213,6 +223,11 @@ export function PaperStage({
     scrollTo(cameraRect(step, 0.28, true));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [follow, stepIndex]);
+
+  const goStep = (i: number) => {
+    setStepIndex(Math.min(steps.length - 1, Math.max(0, i)));
+    setFollow(true);
+  };
 
   const turn = (to: number) => {
     setFollow(false);
@@ -350,19 +365,28 @@ export function PaperStage({
           <Chip tone="plain">{`Professor · Pág. ${stepPage(step)}`}</Chip>
           <strong>{step.title || step.sectionTitle}</strong>
           <div className="paper-stage-step-buttons">
-            {steps.map((_, i) => (
-              <Button
-                key={i}
-                small
-                variant={i === stepIndex ? 'primary' : 'ghost'}
-                onClick={() => {
-                  setStepIndex(i);
-                  setFollow(true);
-                }}
-              >
+            {steps.length > STEP_BUTTONS_MAX && (
+              <IconButton label="Passo anterior" disabled={stepIndex <= 0} onClick={() => goStep(stepIndex - 1)}>
+                ‹
+              </IconButton>
+            )}
+            {stepWindow(steps.length, stepIndex).map((i) => (
+              <Button key={i} small variant={i === stepIndex ? 'primary' : 'ghost'} onClick={() => goStep(i)}>
                 {`Passo ${i + 1}`}
               </Button>
             ))}
+            {steps.length > STEP_BUTTONS_MAX && (
+              <>
+                <span className="paper-stage-page">{`de ${steps.length}`}</span>
+                <IconButton
+                  label="Próximo passo"
+                  disabled={stepIndex >= steps.length - 1}
+                  onClick={() => goStep(stepIndex + 1)}
+                >
+                  ›
+                </IconButton>
+              </>
+            )}
           </div>
           {step.speech_md && (
             <p className="paper-stage-speech">
