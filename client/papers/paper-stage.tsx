@@ -2,8 +2,8 @@
 // blocks while there is none), the professor's marks of the active step, and
 // the user's own annotations with seven tools. Page images come through a
 // bounded cache of object URLs that is emptied when the stage goes.
-import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { request } from '../core/api';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { request as serviceRequest, type RequestFunction } from '../core/api';
 import { createMediaCache, useMediaUrl, type MediaCache } from '../core/media';
 import { Button, Chip, IconButton } from '../core/ui';
 import { inkStrokeOutline } from '../handwriting';
@@ -92,6 +92,8 @@ export interface PaperStageProps {
   onRawPdf?(): void;
   /** Tests give their own cache; the stage makes one otherwise. */
   cache?: MediaCache;
+  /** The page images' request path; tests give their own. */
+  request?: RequestFunction;
   now?: () => Date;
 }
 
@@ -102,6 +104,16 @@ const box = (r: Rect, minW = 0, minH = 0) => ({
   width: pct(Math.max(minW, r[2] - r[0])),
   height: pct(Math.max(minH, r[3] - r[1])),
 });
+
+/** A long lecture shows this many step buttons around the active one, with previous and next. */
+export const STEP_BUTTONS_MAX = 9;
+
+/** The step indexes to show as buttons: all of a short lecture, else a window around `active`. */
+export function stepWindow(count: number, active: number): number[] {
+  const size = Math.min(count, STEP_BUTTONS_MAX);
+  const first = Math.min(Math.max(0, active - Math.floor(size / 2)), count - size);
+  return Array.from({ length: size }, (_, i) => first + i);
+}
 
 /** Every step of the paper's lecture, in order, with its page. */
 function allSteps(paper: PaperReview): (PresentationStep & { sectionTitle?: string })[] {
@@ -118,6 +130,7 @@ export function PaperStage({
   onZoom,
   onRawPdf,
   cache: given,
+  request = serviceRequest,
   now = () => new Date(),
 }: PaperStageProps) {
   const ownCache = useMemo(() => (given ? null : createMediaCache({ maxEntries: PAGE_CACHE_ENTRIES })), [given]);
@@ -151,7 +164,7 @@ export function PaperStage({
   const steps = useMemo(() => allSteps(paper), [paper]);
   const step = steps[stepIndex];
   const path = paper.has_pdf ? pageImagePath(paper.id, page) : null;
-  const image = useMediaUrl(path, { cache });
+  const image = useMediaUrl(path, { cache, request });
 
   // The next page is fetched into the cache, so turning to it shows at once.
   useEffect(() => {
@@ -167,7 +180,17 @@ export function PaperStage({
       () => undefined,
     );
     return () => controller.abort();
-  }, [paper.id, paper.has_pdf, page, count, cache]);
+  }, [paper.id, paper.has_pdf, page, count, cache, request]);
+
+  // The next page's strokes are outlined while the reader is on this one, so turning costs no outlining.
+  useEffect(() => {
+    if (page >= count) return;
+    const extentNext = inkExtent(pageDescription(paper, page + 1));
+    const handle = setTimeout(() => {
+      for (const a of annotations) if (annotationPage(a) === page + 1 && isStroke(a)) storedInkPath(a, extentNext);
+    }, 0);
+    return () => clearTimeout(handle);
+  }, [annotations, paper, page, count]);
 
   const scrollTo = (rect: Rect | null) => {
     if (!rect) return;
@@ -200,6 +223,11 @@ export function PaperStage({
     scrollTo(cameraRect(step, 0.28, true));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [follow, stepIndex]);
+
+  const goStep = (i: number) => {
+    setStepIndex(Math.min(steps.length - 1, Math.max(0, i)));
+    setFollow(true);
+  };
 
   const turn = (to: number) => {
     setFollow(false);
@@ -296,7 +324,7 @@ export function PaperStage({
     setNoteText('');
   };
 
-  const mine = annotations.filter((a) => annotationPage(a) === page);
+  const mine = useMemo(() => annotations.filter((a) => annotationPage(a) === page), [annotations, page]);
   const marks: ProfessorMark[] =
     showMarks && step ? (step.agent_annotations ?? []).filter((m) => (m.page ?? step.page ?? 1) === page) : [];
   const markCount = step?.agent_annotations?.length ?? 0;
@@ -337,19 +365,28 @@ export function PaperStage({
           <Chip tone="plain">{`Professor · Pág. ${stepPage(step)}`}</Chip>
           <strong>{step.title || step.sectionTitle}</strong>
           <div className="paper-stage-step-buttons">
-            {steps.map((_, i) => (
-              <Button
-                key={i}
-                small
-                variant={i === stepIndex ? 'primary' : 'ghost'}
-                onClick={() => {
-                  setStepIndex(i);
-                  setFollow(true);
-                }}
-              >
+            {steps.length > STEP_BUTTONS_MAX && (
+              <IconButton label="Passo anterior" disabled={stepIndex <= 0} onClick={() => goStep(stepIndex - 1)}>
+                ‹
+              </IconButton>
+            )}
+            {stepWindow(steps.length, stepIndex).map((i) => (
+              <Button key={i} small variant={i === stepIndex ? 'primary' : 'ghost'} onClick={() => goStep(i)}>
                 {`Passo ${i + 1}`}
               </Button>
             ))}
+            {steps.length > STEP_BUTTONS_MAX && (
+              <>
+                <span className="paper-stage-page">{`de ${steps.length}`}</span>
+                <IconButton
+                  label="Próximo passo"
+                  disabled={stepIndex >= steps.length - 1}
+                  onClick={() => goStep(stepIndex + 1)}
+                >
+                  ›
+                </IconButton>
+              </>
+            )}
           </div>
           {step.speech_md && (
             <p className="paper-stage-speech">
@@ -604,8 +641,38 @@ interface InkLayerProps {
   onErase(id: string): void;
 }
 
+// A stored stroke's outline, kept with the annotation it belongs to: a page of
+// hundreds of strokes is outlined once, not again on every pointer move or edit.
+const outlines = new WeakMap<UserAnnotation, { extent: number; d: string }>();
+const isStroke = (a: UserAnnotation) => a.kind === 'ink' && Array.isArray(a.points) && a.points.length > 1;
+function storedInkPath(annotation: UserAnnotation, extent: number): string {
+  const kept = outlines.get(annotation);
+  if (kept && kept.extent === extent) return kept.d;
+  const d = inkPath(annotation.points as number[][], extent);
+  outlines.set(annotation, { extent, d });
+  return d;
+}
+
 /** Ink strokes as filled outlines on a surface 1000 wide and `extent` high, multiplied with the page. */
 export function InkLayer({ annotations, live, color, extent, eraser, onErase }: InkLayerProps) {
+  const erase = useRef(onErase);
+  erase.current = onErase;
+  const stableErase = useCallback((id: string) => erase.current(id), []);
+  return (
+    <svg className="paper-stage-ink" viewBox={`0 0 1000 ${extent}`} preserveAspectRatio="none" aria-hidden="true">
+      <InkStrokes annotations={annotations} extent={extent} eraser={eraser} onErase={stableErase} />
+      {live && live.length > 0 && <path d={inkPath(live, extent, false)} fill={color} />}
+    </svg>
+  );
+}
+
+/** The stored strokes; unchanged while a live stroke is drawn over them. */
+const InkStrokes = memo(function InkStrokes({
+  annotations,
+  extent,
+  eraser,
+  onErase,
+}: Omit<InkLayerProps, 'live' | 'color'>) {
   const shapes = useMemo(
     () =>
       annotations
@@ -613,13 +680,13 @@ export function InkLayer({ annotations, live, color, extent, eraser, onErase }: 
         .map((a) => ({
           id: a.id,
           color: a.color || '#f3b34c',
-          d: inkPath(a.points as number[][], extent),
           dot: a.points?.length === 1 ? a.points[0] : null,
+          d: a.points?.length === 1 ? '' : storedInkPath(a, extent),
         })),
     [annotations, extent],
   );
   return (
-    <svg className="paper-stage-ink" viewBox={`0 0 1000 ${extent}`} preserveAspectRatio="none" aria-hidden="true">
+    <>
       {shapes.map((s) =>
         s.dot ? (
           <circle
@@ -649,10 +716,9 @@ export function InkLayer({ annotations, live, color, extent, eraser, onErase }: 
           />
         ),
       )}
-      {live && live.length > 0 && <path d={inkPath(live, extent, false)} fill={color} />}
-    </svg>
+    </>
   );
-}
+});
 
 export function inkPath(points: number[][], extent: number, last = true): string {
   const outline = inkStrokeOutline(

@@ -3,7 +3,8 @@
 // overlay. Everything is read from the service and held in page memory.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { saveFile } from '../core/host';
-import { DialogBox, useDialogService, useLatestWins } from '../core/services';
+import type { LiveClient } from '../core/live';
+import { DialogBox, useDialogService, useLatestWins, useLiveRefresh } from '../core/services';
 import { Button, Chip, Modal } from '../core/ui';
 import { inlineMarkdown, MathText } from '../lesson-text';
 import { createAnnotationSaver, type AnnotationSaver } from './annotation-saver';
@@ -41,9 +42,18 @@ const messageOf = (error: unknown, fallback: string) =>
 export interface PapersPageProps {
   api?: PaperApi;
   save?: typeof saveFile;
+  /** The events stream; tests give their own. */
+  live?: LiveClient;
 }
 
-export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProps) {
+const PAPER_EVENTS = ['PAPER'] as const;
+
+/** A reloaded paper, with the reader's own annotations while their save is still pending. */
+export function withPendingAnnotations(fresh: PaperReview, pending: UserAnnotation[] | null): PaperReview {
+  return pending === null ? fresh : { ...fresh, user_annotations: pending };
+}
+
+export function PapersPage({ api = defaultApi, save = saveFile, live }: PapersPageProps) {
   const dialogs = useDialogService();
   const loads = useLatestWins();
   const [papers, setPapers] = useState<PaperReview[] | null>(null);
@@ -58,6 +68,8 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
   const chooser = useRef<HTMLInputElement>(null);
   const selectedRef = useRef<Id | null>(null);
   selectedRef.current = selected;
+  // The open reader's unsaved annotations, which a reloaded detail must not replace.
+  const pendingOf = useRef<(id: Id) => UserAnnotation[] | null>(() => null);
 
   const loadList = useCallback(
     async (prefer?: Id) => {
@@ -76,7 +88,7 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
   );
 
   const loadPaper = useCallback(
-    async (id: Id | null) => {
+    async (id: Id | null, quiet = false) => {
       const load = loads.start();
       if (id === null) {
         loads.claim(load);
@@ -84,11 +96,11 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
         setLoadingDetail(false);
         return;
       }
-      setLoadingDetail(true);
+      if (!quiet) setLoadingDetail(true);
       try {
         const record = await api.getPaperReview(id);
         if (!loads.isLatest(load) || !loads.claim(load)) return;
-        setPaper(record);
+        setPaper(withPendingAnnotations(record, pendingOf.current(record.id)));
       } catch (error) {
         if (!loads.isLatest(load)) return;
         void dialogs.showAlert(messageOf(error, 'Falha ao abrir os detalhes do artigo.'));
@@ -105,6 +117,16 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
   useEffect(() => {
     void loadPaper(selected);
   }, [selected, loadPaper]);
+  // A change made elsewhere (another window, the service) shows without leaving the page.
+  useLiveRefresh(
+    async () => {
+      await loadList();
+      if (selectedRef.current !== null) await loadPaper(selectedRef.current, true);
+    },
+    PAPER_EVENTS,
+    undefined,
+    live,
+  );
 
   const afterImport = async (created: PaperReview) => {
     await loadList(created.id);
@@ -289,6 +311,7 @@ export function PapersPage({ api = defaultApi, save = saveFile }: PapersPageProp
           paper={paper}
           api={api}
           onPaper={setPaper}
+          pendingOf={pendingOf}
           onClose={() => setReading(false)}
           onRawPdf={async () => {
             try {
@@ -444,12 +467,14 @@ interface ReaderProps {
   paper: PaperReview;
   api: PaperApi;
   onPaper(paper: PaperReview): void;
+  /** Where the reader tells the page which annotations are not saved yet. */
+  pendingOf: { current: (id: Id) => UserAnnotation[] | null };
   onClose(): void;
   onRawPdf(): void;
 }
 
 /** The stage in a plain reading overlay, with the annotation saver alive while it is open. */
-function PaperReader({ paper, api, onPaper, onClose, onRawPdf }: ReaderProps) {
+function PaperReader({ paper, api, onPaper, pendingOf, onClose, onRawPdf }: ReaderProps) {
   const [list, setList] = useState<UserAnnotation[]>(() => annotationsOf(paper));
   const [unsaved, setUnsaved] = useState(false);
   const saver = useRef<AnnotationSaver | null>(null);
@@ -460,10 +485,22 @@ function PaperReader({ paper, api, onPaper, onClose, onRawPdf }: ReaderProps) {
   });
   useEffect(() => {
     const current = saver.current;
-    return () => void current?.close();
-  }, []);
+    pendingOf.current = (paperId) => (paperId === id ? (current?.pending() ?? null) : null);
+    return () => {
+      pendingOf.current = () => null;
+      void current?.close();
+    };
+  }, [id, pendingOf]);
+  // A reloaded detail (merged from elsewhere) replaces the shown list; a pending one was kept by the page.
+  const shown = useRef(paper.user_annotations);
+  useEffect(() => {
+    if (paper.user_annotations === shown.current) return;
+    shown.current = paper.user_annotations;
+    setList(annotationsOf(paper));
+  }, [paper]);
   const change = (next: UserAnnotation[]) => {
     setList(next);
+    shown.current = next;
     onPaper({ ...paper, user_annotations: next });
     saver.current?.push(next);
   };

@@ -158,6 +158,17 @@ function register(level: number, text: string): { professor: string; intuition: 
   };
 }
 
+/** Three contributions: the takeaways after the first section, filled up from the text itself. */
+export function contributionsOf(sections: PaperSection[], body: PageBlock[]): string[] {
+  const picked = sections.slice(1, 4).map((section) => section.key_takeaway);
+  for (const block of [...body].sort((a, b) => b.text.length - a.text.length)) {
+    if (picked.length >= 3) break;
+    const sentence = firstSentence(block.text);
+    if (sentence && !picked.includes(sentence) && sentence !== sections[0]?.key_takeaway) picked.push(sentence);
+  }
+  return picked;
+}
+
 export function writeLecture(pages: PageMeta[], pageCount: number, level: number): Lecture {
   const blocksOf = (page: number) => pages.find((meta) => meta.page === page)?.blocks ?? [];
   const sections: PaperSection[] = sectionPages(pageCount).map((group, index) => {
@@ -255,7 +266,7 @@ export function writeLecture(pages: PageMeta[], pageCount: number, level: number
           ? `Os resultados se apoiam em ${all.length} trechos do texto; ${firstSentence(all[all.length - 1]!.text)}`
           : '',
       category: 'Artigo científico',
-      contributions: sections.slice(1, 4).map((section) => section.key_takeaway),
+      contributions: contributionsOf(sections, all),
     },
     sections,
     prerequisites_dag,

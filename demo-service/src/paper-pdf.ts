@@ -107,6 +107,8 @@ export interface Article {
   title: string;
   authors: string[];
   sections: ArticleSection[];
+  /** Each numbered section opens a page, as printed articles often do. */
+  sectionPerPage?: boolean;
 }
 
 /**
@@ -136,7 +138,8 @@ export function articlePdf(article: Article): Buffer {
   for (const title of wrapText(article.title, 48)) block([title], 18, true, 0);
   y += 14;
   block([article.authors.join(', ')], 11, false, 26);
-  for (const section of article.sections) {
+  for (const [index, section] of article.sections.entries()) {
+    if (article.sectionPerPage && index > 0 && /^\d/.test(section.heading) && lines.length > 0) newPage();
     block([section.heading], 13, true, 16);
     for (const paragraph of section.paragraphs) block(wrapText(paragraph, 88), 10, false, 18);
   }

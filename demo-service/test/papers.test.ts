@@ -2,6 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import type { FastifyInstance } from 'fastify';
 import { parseBboxLayout } from '../src/paper-extraction.ts';
+import { writeLecture } from '../src/paper-lecture.ts';
 import { articlePdf } from '../src/paper-pdf.ts';
 import { checkAnnotations, UPLOAD_MAX_BYTES } from '../src/papers.ts';
 import { demoPlayerApp } from './helpers.ts';
@@ -92,6 +93,13 @@ describe('paper library seeds', () => {
         );
         assert.ok(block, 'the camera is a block box');
       }
+    }
+    // The seeds are long enough for a lecture of several sections, and their summaries are filled.
+    for (const paper of details) assert.ok(paper.page_count >= 3, `${paper.title}: ${paper.page_count} pages`);
+    for (const paper of details.filter((p) => p.status === 'READY')) {
+      assert.ok(paper.sections.length >= 3, `${paper.title}: ${paper.sections.length} sections`);
+      assert.equal(paper.summary_5c.contributions.length, 3, paper.title);
+      for (const text of paper.summary_5c.contributions) assert.ok(text.length > 20, text);
     }
     const names = complete.prerequisites_dag.map((p: { name: string }) => p.name);
     assert.ok(names.length >= 5 && names.length <= 8);
@@ -225,6 +233,21 @@ describe('importing and reading a PDF', () => {
     const image = await call(app, 'GET', `/${paper.id}/pages/437.png?scale=1`);
     assert.deepEqual(pngSize(image.rawPayload), { width: 612, height: 792 });
   });
+
+  it('copies the first paper into a long library whose copies delete without touching the original', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const made = await app.inject({
+      method: 'POST',
+      url: '/__test/papers/copies',
+      payload: { user_id: 'u-demo', count: 200 },
+    });
+    assert.equal(made.json().count, 203);
+    const list = (await call(app, 'GET', '')).json();
+    assert.equal(new Set(list.map((p: { id: string }) => p.id)).size, 203);
+    const copy = list.find((p: { title: string }) => p.title.endsWith('(cópia 7)'));
+    assert.equal((await call(app, 'DELETE', `/${copy.id}`)).statusCode, 204);
+    assert.equal((await call(app, 'GET', `/${list[0].id}/pages/1.png?scale=1`)).statusCode, 200);
+  });
 });
 
 describe('annotations', () => {
@@ -284,5 +307,27 @@ describe('reading pdftotext output', () => {
     assert.equal(pages.length, 2);
     assert.deepEqual(pages[0]!.blocks, [{ id: 'p1-b1', bbox: [0.1, 0.1, 0.9, 0.15], text: 'A&B <x>' }]);
     assert.deepEqual(pages[1]!.blocks, []);
+  });
+});
+
+describe('the scripted lecture', () => {
+  it('fills three contributions from the text when the paper has a single section', () => {
+    const texts = [
+      'Primeiro parágrafo com a ideia central do artigo. E mais detalhes.',
+      'Segundo parágrafo com um método que mede a entropia do texto.',
+      'Terceiro parágrafo com o resultado medido em bits por caractere.',
+      'Quarto parágrafo com os limites do estudo e o que fica para depois.',
+    ];
+    const blocks = texts.map((text, i) => ({
+      id: `p1-b${i + 1}`,
+      bbox: [0.1, 0.1 + i * 0.1, 0.9, 0.15 + i * 0.1] as [number, number, number, number],
+      text,
+    }));
+    const lecture = writeLecture([{ page: 1, width: 612, height: 792, blocks }], 1, 5);
+    assert.equal(lecture.sections.length, 1);
+    const contributions = lecture.summary_5c.contributions;
+    assert.equal(contributions.length, 3);
+    assert.equal(new Set(contributions).size, 3);
+    assert.ok(!contributions.includes(lecture.sections[0]!.key_takeaway));
   });
 });

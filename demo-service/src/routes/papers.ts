@@ -226,7 +226,7 @@ export interface PaperTestControlsOptions {
   library: PaperLibrary;
 }
 
-/** Test controls of the paper library: failures of the next import or lecture, and a synthetic long paper. */
+/** Test controls of the paper library: failures of the next import or lecture, a synthetic long paper, a long library. */
 export const paperTestControls: FastifyPluginAsync<PaperTestControlsOptions> = async (app, { store, library }) => {
   app.post<{ Body: { message?: string } }>('/fail-import', async (request) => {
     library.failures.import = request.body?.message ?? 'A extração do PDF falhou.';
@@ -242,5 +242,22 @@ export const paperTestControls: FastifyPluginAsync<PaperTestControlsOptions> = a
     const stored = await library.largePaper(Math.min(2000, Math.max(1, request.body.pages ?? 500)), app.clock.now());
     data.papers.unshift(stored);
     return reply.code(201).send({ id: stored.review.id });
+  });
+  // Copies of the account's first paper, for timing a long library; they share its file.
+  app.post<{ Body: { user_id: string; count?: number } }>('/copies', async (request, reply) => {
+    const data = store.dataOf(request.body.user_id).papers;
+    await library.ensureSeeded(data, app.clock.now());
+    const [first] = data.papers;
+    if (!first) return reply.code(404).send({ detail: 'Nenhum artigo para copiar.' });
+    const count = Math.min(1000, Math.max(1, request.body.count ?? 200));
+    for (let i = 1; i <= count; i++) {
+      const review = {
+        ...structuredClone(first.review),
+        id: `${first.review.id}-copia-${i}`,
+        title: `${first.review.title} (cópia ${i})`,
+      };
+      data.papers.push({ ...first, review, shared: true });
+    }
+    return reply.code(201).send({ count: data.papers.length });
   });
 };
