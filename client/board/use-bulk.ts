@@ -141,11 +141,15 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
       const outcome = await send(ids, action, 'Falha na ação em massa');
       // A failed request keeps the selection, so the user can try again.
       if (!outcome) return;
-      deps.current.notices.toast(bulkToast(outcome.done, outcome.failed));
       clear();
-      // The cleared selection is drawn in a task of its own; the reload, which redraws the
-      // changed cards, starts after that paint.
-      afterNextPaint(() => void deps.current.loadBoard());
+      // The cleared selection (and the bar gone) is drawn in a frame of its own; the toast and
+      // the reload, which redraws the changed cards, start after that paint. A toast changes the
+      // page's reserved heights, inherited custom properties on the root, so it restyles every
+      // card: in the same frame as the cleared selection that took a task over 50 ms.
+      afterNextPaint(() => {
+        deps.current.notices.toast(bulkToast(outcome.done, outcome.failed));
+        void deps.current.loadBoard();
+      });
     },
     [send, clear],
   );
