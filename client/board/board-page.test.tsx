@@ -365,6 +365,8 @@ describe('bulk mode', () => {
     // (each changes the page's reserved heights or cards, which restyle the whole board).
     expect(screen.queryByText('3 tarefa(s) ok, 2 falha(s).')).toBeNull();
     expect(script.argsOf('getBoard').length).toBe(loads);
+    const ring = () => screen.getByRole('button', { name: 'Selecionar Ler capítulo' }).getAttribute('aria-pressed');
+    await waitFor(() => expect(ring()).toBe('false'));
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 tarefa(s) ok, 2 falha(s).'));
     await waitFor(() => expect(script.argsOf('getBoard').length).toBe(loads + 1));
   });
