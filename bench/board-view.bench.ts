@@ -18,6 +18,9 @@ import { OUT_DIR } from '../e2e/harness/paths.ts';
 import { BOARD_SIZES, CHECKED_SIZE, CHECKING, median, round1, TASK_BUDGET_MS } from './board-bench-figures.ts';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+/** BENCH_TRACE=1 keeps each bulk move's trace, with the timeline's categories (style, layout, scripts), for a profile. */
+const TRACING_DETAIL = process.env.BENCH_TRACE === '1';
+const CATEGORIES = ['toplevel', 'blink.user_timing', ...(TRACING_DETAIL ? ['devtools.timeline', 'v8.execute'] : [])];
 const QUERY = 'notas 12';
 
 interface Sample extends Work {
@@ -179,10 +182,10 @@ for (const CARDS of BOARD_SIZES) {
     async function measure(
       act: (() => Promise<void>) | null,
       settled?: () => Promise<void>,
-      phases?: (events: TraceEvent[]) => void,
+      phases?: (events: TraceEvent[], raw: Buffer) => void,
     ): Promise<Sample> {
       const index = (await marks(page)).painted.length;
-      await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing'] });
+      await browser.startTracing(page, { categories: CATEGORIES });
       if (!act) await page.evaluate((mark) => performance.mark(mark), INPUT_MARK);
       if (act) {
         await act();
@@ -193,8 +196,9 @@ for (const CARDS of BOARD_SIZES) {
       }
       if (settled) await settled();
       await markNextPaint(page);
-      const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
-      phases?.(trace.traceEvents);
+      const raw = await browser.stopTracing();
+      const trace = JSON.parse(raw.toString()) as { traceEvents: TraceEvent[] };
+      phases?.(trace.traceEvents, raw);
       return { ...markedWork(trace.traceEvents), toPaintMs: (await marks(page)).painted[index] ?? 0 };
     }
 
@@ -246,7 +250,8 @@ for (const CARDS of BOARD_SIZES) {
             await expect(toDo.locator('article')).toHaveCount(0, { timeout: 30_000 });
             await expect(doing).toHaveCount(inDoing + count);
           },
-          (events) => {
+          (events, raw) => {
+            if (TRACING_DETAIL) writeFileSync(join(OUT_DIR, `board-move-trace-${CARDS}-${run}.json`), raw);
             movePhases.click.push(markedWork(events, INPUT_MARK, PAINTED_MARK));
             movePhases.answer.push(markedWork(events, PAINTED_MARK, 'bench-cleared'));
             movePhases.reload.push(markedWork(events, 'bench-cleared', END_MARK));

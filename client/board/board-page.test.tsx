@@ -359,11 +359,15 @@ describe('bulk mode', () => {
     expect((bar.getByRole('button', { name: 'Doing' }) as HTMLButtonElement).disabled).toBe(true);
     const loads = script.argsOf('getBoard').length;
     await act(async () => script.settle('bulkBoardCards', { done: 3, failed: 2 }));
-    await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 tarefa(s) ok, 2 falha(s).'));
     expect(bulkBar()).toBeNull();
     expect(screen.getByRole('button', { name: 'Sair da seleção' })).toBeTruthy();
-    // The cleared selection is drawn first; the reload follows after that paint.
+    // The cleared selection is drawn first; the toast and the reload follow after that paint
+    // (each changes the page's reserved heights or cards, which restyle the whole board).
+    expect(screen.queryByText('3 tarefa(s) ok, 2 falha(s).')).toBeNull();
     expect(script.argsOf('getBoard').length).toBe(loads);
+    const ring = () => screen.getByRole('button', { name: 'Selecionar Ler capítulo' }).getAttribute('aria-pressed');
+    await waitFor(() => expect(ring()).toBe('false'));
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 tarefa(s) ok, 2 falha(s).'));
     await waitFor(() => expect(script.argsOf('getBoard').length).toBe(loads + 1));
   });
 

@@ -194,11 +194,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
 
   return (
     <div
-      className={[
-        'qv-board',
-        bulk.on ? 'qv-board-bulk-mode' : '',
-        bulk.on && bulk.selected.size > 0 ? 'qv-board-bulking' : '',
-      ]
+      className={['qv-board', bulk.on ? 'qv-board-bulk-mode' : '', bulk.barShown ? 'qv-board-bulking' : '']
         .filter(Boolean)
         .join(' ')}
     >
@@ -247,7 +243,7 @@ export function BoardPage({ services }: BoardPageProps = {}) {
         </div>
       </SelectionContext.Provider>
       {board.stats ? <BoardStatsStrip stats={board.stats} /> : null}
-      {bulk.on && bulk.selected.size > 0 ? (
+      {bulk.barShown ? (
         <BulkBar
           count={bulk.selected.size}
           labels={board.labels}

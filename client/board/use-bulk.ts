@@ -28,6 +28,8 @@ export interface BulkState {
   date: string;
   /** A bulk request is running. */
   running: boolean;
+  /** The bar shows: cards are selected and no finished request is clearing them. */
+  barShown: boolean;
   /** Turning bulk mode off clears the selection and the date. */
   setOn(on: boolean): void;
   toggle(id: string): void;
@@ -60,6 +62,7 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
   );
   const [date, setDate] = useState('');
   const [running, setRunning] = useState(false);
+  const [clearing, setClearing] = useState(false);
   const deps = useRef({ api, notices, confirm, loadBoard });
   deps.current = { api, notices, confirm, loadBoard };
   const selectedRef = useRef(selected);
@@ -141,11 +144,19 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
       const outcome = await send(ids, action, 'Falha na ação em massa');
       // A failed request keeps the selection, so the user can try again.
       if (!outcome) return;
-      deps.current.notices.toast(bulkToast(outcome.done, outcome.failed));
-      clear();
-      // The cleared selection is drawn in a task of its own; the reload, which redraws the
-      // changed cards, starts after that paint.
-      afterNextPaint(() => void deps.current.loadBoard());
+      // One frame each: the bar goes, then the selection clears, then the toast shows and the
+      // reload starts. The bar and the toast change the page's reserved heights (custom
+      // properties on the root), and each such change restyles every card of a long board; with
+      // the cleared selection in the same frame that took a task over 50 ms.
+      setClearing(true);
+      afterNextPaint(() => {
+        clear();
+        setClearing(false);
+        afterNextPaint(() => {
+          deps.current.notices.toast(bulkToast(outcome.done, outcome.failed));
+          void deps.current.loadBoard();
+        });
+      });
     },
     [send, clear],
   );
@@ -166,5 +177,20 @@ export function useBulk({ api, notices, confirm, loadBoard, columns }: BulkOptio
     [send],
   );
 
-  return { on, selected, selection, date, running, setOn, toggle, toggleAll, setDate, clear, run, archiveAll };
+  const barShown = on && selected.size > 0 && !clearing;
+  return {
+    on,
+    selected,
+    selection,
+    date,
+    running,
+    barShown,
+    setOn,
+    toggle,
+    toggleAll,
+    setDate,
+    clear,
+    run,
+    archiveAll,
+  };
 }
