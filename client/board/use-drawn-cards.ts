@@ -5,7 +5,7 @@
 // `content-visibility: auto` on the cards keeps the drawn ones off screen
 // cheap to lay out and paint.
 import { startTransition, useEffect, useState } from 'react';
-import { afterNextPaint } from '../core/base';
+import { afterNextPaint, nextStepLimit } from '../core/base';
 import type { BoardColumn } from './board-types';
 
 /** Boards with up to this many visible cards are drawn whole at once. */
@@ -19,10 +19,11 @@ export const STEP_CARDS = 200;
 
 /** How many cards of each column to draw now; Infinity once the board is drawn whole. */
 export function nextLimit(columns: readonly BoardColumn[], limit: number): number {
-  const longest = Math.max(0, ...columns.map((column) => column.cards.length));
-  if (limit >= longest) return Infinity;
-  const growing = columns.filter((column) => column.cards.length > limit).length;
-  return limit + Math.max(1, Math.ceil(STEP_CARDS / growing));
+  return nextStepLimit(
+    columns.map((column) => column.cards.length),
+    limit,
+    STEP_CARDS,
+  );
 }
 
 const cardCount = (columns: readonly BoardColumn[]) => columns.reduce((sum, column) => sum + column.cards.length, 0);
