@@ -27,6 +27,9 @@ test.describe('Lição', () => {
     const card = page.getByRole('region', { name: 'Lição pendente' });
     await expect(card.getByText('LIÇÃO ATRASADA · NÍVEL 4: RANK D+')).toBeVisible();
     await expect(card.getByText('até +100 pontos · +1 INT')).toBeVisible();
+    // The weakest concept first, with its measured percentage.
+    const mastery = page.getByRole('region', { name: 'Domínio por conceito' });
+    await expect(mastery.getByRole('listitem').first()).toHaveText(/^Equações logarítmicas\d+%$/);
     await card.getByRole('button', { name: 'Começar lição · 4ª' }).click();
 
     const overlay = page.getByRole('dialog', { name: 'Logaritmos' });
