@@ -3,6 +3,7 @@
 // through `apiPath`, so "..", "." or "" never reaches a URL.
 import { apiClient, apiPath, isRecord, listOf, numberOr, query, recordOf, type ApiClient } from '../core/api';
 import type {
+  KnowledgeConcept,
   AddedSource,
   LevelLabels,
   NewTrack,
@@ -40,6 +41,8 @@ export interface StudyApi {
   getPendingLesson(trackId: Id, signal?: AbortSignal): Promise<StudyLesson | null>;
   listStudyLessons(trackId: Id, limit: number, signal?: AbortSignal): Promise<StudyLesson[]>;
   listStudyDoubts(trackId: Id, signal?: AbortSignal): Promise<StudyDoubt[]>;
+  /** The track's concepts with their mastery; none counts as empty. */
+  getStudyKnowledge(trackId: Id, signal?: AbortSignal): Promise<KnowledgeConcept[]>;
   /** Starts (or joins) the track's lesson generation; the key makes a resent start the same start. */
   startLessonGeneration(trackId: Id, idempotencyKey: string): Promise<StudyOperation | null>;
   /** The track's latest generation, or null. */
@@ -138,6 +141,10 @@ export function createStudyApi(api: ApiClient = apiClient): StudyApi {
       api
         .request<unknown>('/study/doubts' + query({ limit: 50, track_id: String(trackId) }), { signal })
         .then((body) => listOf<StudyDoubt>(body)),
+    getStudyKnowledge: (trackId, signal) =>
+      api
+        .request<unknown>(`${track(trackId)}/knowledge`, { signal })
+        .then((body) => listOf<KnowledgeConcept>(recordOf<{ concepts?: unknown }>(body)?.concepts)),
     startLessonGeneration: (trackId, idempotencyKey) =>
       api
         .request<unknown>(`${track(trackId)}/lesson-generation`, json('POST', { idempotency_key: idempotencyKey }))

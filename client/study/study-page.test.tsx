@@ -112,6 +112,26 @@ describe('the track list', () => {
   });
 });
 
+describe('the concept mastery card', () => {
+  it('shows the selected track’s weakest concepts, never a late answer for the track left, and none on a failure', async () => {
+    const { answer, script } = setup();
+    script.always('sources', () => ({ sources: [], indexing: 0, configured: true, error: null }));
+    script.always('pending', () => null);
+    await answer('tracks', [track('a', 'Álgebra'), track('b', 'Biologia')]);
+    await userEvent.click(screen.getByRole('button', { name: /Álgebra/ }));
+    await userEvent.click(screen.getByRole('button', { name: /Biologia/ }));
+    await answer('knowledge b', [{ name: 'Células', p_know: 0.42, opportunities: 2 }]);
+    await answer('knowledge a', [{ name: 'Polinômios', p_know: 0.1, opportunities: 1 }]);
+    const card = screen.getByRole('region', { name: 'Domínio por conceito' });
+    expect(within(card).getByRole('listitem').textContent).toBe('Células42%');
+    expect(screen.queryByText('Polinômios')).toBeNull();
+    await userEvent.click(screen.getByRole('button', { name: /Álgebra/ }));
+    expect(screen.queryByRole('region', { name: 'Domínio por conceito' })).toBeNull();
+    await answer('knowledge a', new ApiError('Sem conexão com o serviço.', 0), true);
+    expect(screen.queryByRole('region', { name: 'Domínio por conceito' })).toBeNull();
+  });
+});
+
 describe('creating a track', () => {
   async function openForm(context: ReturnType<typeof setup>, urls: string[]) {
     await context.answer('tracks', []);

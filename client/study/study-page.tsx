@@ -19,6 +19,7 @@ import { CreateTrackForm, EMPTY_FIELDS, type CreateFormState } from './create-tr
 import { generationKeys } from './first-lesson';
 import { takeRequestedTrack } from './first-run/requested-track';
 import { LessonSection, type LessonOverlayState } from './lesson/lesson-section';
+import { useTrackKnowledge } from './lesson/use-track-knowledge';
 import { NarrationPanel, type NarrationServices } from './narration/narration-panel';
 import { useLessonGeneration } from './lesson/use-lesson-generation';
 import { ReviewTab } from './review-tab';
@@ -76,9 +77,13 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
   }, []);
 
   const sourcesRef = useRef<TrackSourcesPanel | null>(null);
+  const knowledge = useTrackKnowledge(api);
   const study = useStudy({
     api,
-    onTrackShown: (trackId, quiet) => void sourcesRef.current?.load(trackId, quiet),
+    onTrackShown: (trackId, quiet) => {
+      void knowledge.load(trackId);
+      void sourcesRef.current?.load(trackId, quiet);
+    },
   });
   const sources = useTrackSources(api, study.selected?.id ?? null, registry, clock.timers);
   sourcesRef.current = sources;
@@ -275,6 +280,7 @@ export function StudyPage({ services = {} }: { services?: StudyServices }) {
                     lesson={study.lesson}
                     labels={study.labels}
                     sources={sources.state.sources.length}
+                    concepts={knowledge.concepts}
                     generation={generation.state}
                     overlay={overlay}
                     onOverlay={setOverlay}

@@ -105,3 +105,13 @@ export interface NewTrack {
 
 /** A source chosen in the create form, before its track exists. */
 export type PendingSource = { kind: 'file'; file: File } | { kind: 'url'; url: string };
+
+/** How well the user knows one concept of a track (probabilities 0..1). */
+export interface KnowledgeConcept {
+  name?: string;
+  parents?: string[];
+  p_know?: number;
+  opportunities?: number;
+  correct?: number;
+  track_id?: string | number;
+}

@@ -24,6 +24,7 @@ export function scriptedStudyApi() {
     getPendingLesson: (id) => call(`pending ${id}`),
     listStudyLessons: (id) => call(`lessons ${id}`),
     listStudyDoubts: (id) => call(`doubts ${id}`),
+    getStudyKnowledge: (id) => call(`knowledge ${id}`),
     startLessonGeneration: (id, key) => call(`start-lesson ${id} ${key}`),
     getLatestLessonGeneration: (id) => call(`latest-generation ${id}`),
     getStudyOperation: (id) => call(`operation ${id}`),

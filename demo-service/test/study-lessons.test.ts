@@ -4,6 +4,7 @@ import { describe, it } from 'node:test';
 import type { FastifyInstance } from 'fastify';
 import { DEMO_ACCOUNT } from '../src/state.ts';
 import { bankLesson } from '../src/study-content.ts';
+import { observe, trackKnowledge } from '../src/study-knowledge.ts';
 import { narrationScript, speakable, speakWav } from '../src/study-narration.ts';
 import { demoPlayerApp } from './helpers.ts';
 
@@ -182,5 +183,66 @@ describe('speech synthesis', () => {
     const wav = await speakWav('Olá; $(touch /tmp/nunca) `date` | e "aspas".');
     assert.equal(wav.subarray(0, 4).toString('ascii'), 'RIFF');
     assert.ok(wav.length > 1000);
+  });
+});
+
+describe('concept knowledge', () => {
+  const question = (concept: string, answer_index = 0) => ({
+    prompt: 'p',
+    options: ['a', 'b', 'c', 'd'],
+    answer_index,
+    explanation: 'e',
+    bloom: 'aplicar',
+    concept,
+    disputed: false,
+  });
+  const lesson = (date: string, concepts: string[], answers: number[] | null) =>
+    ({
+      id: date,
+      track_id: 't1',
+      lesson_date: date,
+      questions: concepts.map((concept) => question(concept)),
+      answered_at: answers ? `${date}T12:00:00Z` : null,
+      answers,
+    }) as unknown as Parameters<typeof trackKnowledge>[0][number];
+
+  it('folds every answered question into its concept, oldest lesson first', () => {
+    const concepts = trackKnowledge([
+      lesson('2026-12-03', ['Base', 'Mudança de base'], null),
+      lesson('2026-12-02', ['Base', 'Base', 'Mudança de base'], [0, 0, 1]),
+      lesson('2026-12-01', ['Base'], [1]),
+    ]);
+    assert.deepEqual(
+      concepts.map(({ name, parents, opportunities, correct }) => ({ name, parents, opportunities, correct })),
+      [
+        { name: 'Base', parents: [], opportunities: 3, correct: 2 },
+        { name: 'Mudança de base', parents: ['Base'], opportunities: 1, correct: 0 },
+      ],
+    );
+    // Wrong, right, right from 0.2; wrong once from 0.2.
+    const base = observe(observe(observe(0.2, false), true), true);
+    assert.equal(concepts[0]!.p_know, Math.round(base * 1000) / 1000);
+    assert.equal(concepts[1]!.p_know, Math.round(observe(0.2, false) * 1000) / 1000);
+  });
+
+  it('answers the demo track’s concepts, none for a new track, and 403 for another user', async () => {
+    const app = await demoPlayerApp(TOKEN);
+    const tracks = (await call(app, 'GET', `/tracks/${DEMO_ACCOUNT.user_id}`)).json() as Array<{
+      id: string;
+      title: string;
+    }>;
+    const logs = tracks.find((track) => track.title === 'Logaritmos')!;
+    const known = (await call(app, 'GET', `/tracks/by-id/${logs.id}/knowledge`)).json().concepts as Array<{
+      opportunities: number;
+      p_know: number;
+    }>;
+    assert.ok(known.length >= 4);
+    assert.ok(known.some((concept) => concept.opportunities > 0));
+    assert.ok(known.every((concept) => concept.p_know >= 0 && concept.p_know <= 1));
+    const fresh = await newTrack(app, 'Astronomia');
+    assert.deepEqual((await call(app, 'GET', `/tracks/by-id/${fresh.id}/knowledge`)).json(), { concepts: [] });
+    const all = (await call(app, 'GET', `/knowledge/${DEMO_ACCOUNT.user_id}`)).json().concepts as unknown[];
+    assert.ok(all.length > known.length);
+    assert.equal((await call(app, 'GET', '/knowledge/someone-else')).statusCode, 403);
   });
 });

@@ -2,12 +2,16 @@
 // lesson view's reading stage with its reading preferences, a lesson
 // generation whose start answer is lost and is resent after a reload, the
 // lesson's narration played part after part, and the first-run dialog after a
-// sign-up.
+// sign-up; and how long a long lesson takes to open.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { loadavg } from 'node:os';
 import type { Page } from '@playwright/test';
 import { DEMO_PLAYER } from '../harness/fake-host.ts';
 import { WIDE } from '../harness/app.ts';
 import { expect, test } from '../harness/fixtures.ts';
 import { checkPage } from '../harness/page-check.ts';
+import { OUT_DIR } from '../harness/paths.ts';
 import { signUp } from '../harness/ui.ts';
 
 const trackRow = (page: Page, title: string) =>
@@ -23,6 +27,9 @@ test.describe('Lição', () => {
     const card = page.getByRole('region', { name: 'Lição pendente' });
     await expect(card.getByText('LIÇÃO ATRASADA · NÍVEL 4: RANK D+')).toBeVisible();
     await expect(card.getByText('até +100 pontos · +1 INT')).toBeVisible();
+    // The weakest concept first, with its measured percentage.
+    const mastery = page.getByRole('region', { name: 'Domínio por conceito' });
+    await expect(mastery.getByRole('listitem').first()).toHaveText(/^Equações logarítmicas\d+%$/);
     await card.getByRole('button', { name: 'Começar lição · 4ª' }).click();
 
     const overlay = page.getByRole('dialog', { name: 'Logaritmos' });
@@ -194,5 +201,62 @@ test.describe('Lição', () => {
     await page.reload();
     await expect(page.getByRole('navigation').first()).toBeVisible();
     await expect(page.getByRole('dialog')).toHaveCount(0);
+  });
+});
+
+/** A lesson body of at least `size` characters with `formulas` formulas among headings and prose. */
+function longLesson(size: number, formulas: number): string {
+  const prose = 'Considere a função e observe como **cada termo** muda quando *x* cresce, com passo fixo.';
+  const lines: string[] = [];
+  for (let i = 0; i < formulas; i++) {
+    if (i % 25 === 0) lines.push(`## Seção ${i / 25 + 1}`);
+    const formula =
+      i % 5 === 0
+        ? `$$\\log_{${(i % 9) + 2}} x^{${i}} = ${i} \\log_{${(i % 9) + 2}} x$$`
+        : `$\\frac{x^{${i}}}{\\sqrt{${i} + 1}}$`;
+    lines.push(`${prose} Veja ${formula} e siga.`);
+  }
+  while (lines.join('\n\n').length < size) lines.push(prose);
+  return lines.join('\n\n');
+}
+
+test.describe('Lição longa', () => {
+  // Timed inside the page in one call, so no trace snapshot falls within it.
+  test('opens a 100 KB lesson with 500 formulas quickly', async ({ openApp }) => {
+    const body = longLesson(100_000, 500);
+    expect(body.length).toBeGreaterThanOrEqual(100_000);
+    expect(body.match(/\$\$/g)?.length).toBe(2 * 100);
+    const app = await openApp({ viewport: WIDE, host: { session: DEMO_PLAYER }, path: '/#/study' });
+    const { page } = app;
+    // The demo's pending lesson, as the service sends it, with the long body in place of its own.
+    await page.route('**/study/tracks/by-id/*/pending', async (route) => {
+      const answer = await route.fetch();
+      const lesson = (await answer.json()) as Record<string, unknown> | null;
+      await route.fulfill({ response: answer, json: lesson ? { ...lesson, content_md: body } : lesson });
+    });
+    await page.reload();
+    const start = page.getByRole('region', { name: 'Lição pendente' }).getByRole('button', { name: /^Começar lição/ });
+    await expect(start).toBeVisible();
+
+    // From the press to the first frame drawn with the article and its typeset formulas.
+    const openMs = await start.evaluate(
+      (button: HTMLElement) =>
+        new Promise<number>((resolve) => {
+          const pressed = performance.now();
+          const drawn = () => document.querySelector('[role="dialog"] article .katex') !== null;
+          const frame = () => requestAnimationFrame(() => (drawn() ? resolve(performance.now() - pressed) : frame()));
+          button.click();
+          frame();
+        }),
+    );
+    const article = page.getByRole('dialog', { name: 'Logaritmos' }).getByRole('article');
+    await expect(article.getByRole('heading', { name: 'Seção 20' })).toBeAttached();
+
+    const figures = { loadAverage: loadavg()[0], lesson100Kb500FormulasOpenMs: Math.round(openMs) };
+    writeFileSync(join(OUT_DIR, 'lesson-open-timings.json'), `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(JSON.stringify(figures));
+    // The target is 200 ms; this bound catches work out of proportion, not a busy machine.
+    expect(openMs).toBeLessThan(2_000);
+    await checkPage(app, 'licao-longa');
   });
 });

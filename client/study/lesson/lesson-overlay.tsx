@@ -1,4 +1,5 @@
 import { useEffect, useRef, type ReactNode } from 'react';
+import { NATIVE_BACK } from '../../core/base/events';
 import { Button, Modal } from '../../core/ui';
 import { loadMath } from '../../lesson-text';
 import type { StudyLesson, StudyTrack } from '../study-types';
@@ -43,6 +44,16 @@ export function LessonOverlay(props: LessonOverlayProps) {
   useEffect(() => {
     scroller.current?.scrollTo?.({ top: 0 });
   }, [stage]);
+  useEffect(() => {
+    // The shell's back closes the overlay (leaving immersive reading) unless something above claimed it.
+    const onBack = (event: Event) => {
+      if (event.defaultPrevented) return;
+      event.preventDefault();
+      onClose();
+    };
+    window.addEventListener(NATIVE_BACK, onBack);
+    return () => window.removeEventListener(NATIVE_BACK, onBack);
+  }, [onClose]);
   const answered = typeof lesson?.answered_at === 'string' && lesson.answered_at !== '';
   const disabled = (id: LessonStage) =>
     (id === 'ler' && !lesson) || (id === 'responder' && (!lesson || answered)) || id === 'resultado';

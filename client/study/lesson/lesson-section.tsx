@@ -1,7 +1,8 @@
 import { useState } from 'react';
 import { lessonNumber } from '../study-figures';
-import type { LevelLabels, StudyLesson, StudyTrack } from '../study-types';
+import type { KnowledgeConcept, LevelLabels, StudyLesson, StudyTrack } from '../study-types';
 import type { LessonState } from '../use-study';
+import { ConceptMasteryCard } from './concept-mastery-card';
 import { GenerationPanel } from './generation-panel';
 import type { GenerationState } from './generation-tracker';
 import { LessonCard, LessonHistory, NoPendingLesson } from './lesson-card';
@@ -31,6 +32,8 @@ export interface LessonSectionProps {
   onAssistant(): void;
   /** The narration panel for a lesson shown in the reading stage. */
   narration?: (lesson: StudyLesson) => React.ReactNode;
+  /** The track's concepts with their mastery. */
+  concepts?: KnowledgeConcept[];
 }
 
 /** The selected track's lesson: its preparation, the pending card or what to do without one, the history, the overlay. */
@@ -81,6 +84,7 @@ export function LessonSection(props: LessonSectionProps) {
           onTree={() => open('arvore')}
         />
       )}
+      <ConceptMasteryCard concepts={props.concepts ?? []} onTree={() => open('arvore')} />
       <LessonHistory history={lesson.history} />
       {overlay ? (
         <LessonOverlay

@@ -113,4 +113,17 @@ describe('the lesson overlay', () => {
     fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(closed).toBe(1);
   });
+
+  it('closes on the shell’s back and claims it, unless something else claimed it first', () => {
+    let closed = 0;
+    render(<OverlayWithAlert onClose={() => (closed += 1)} />);
+    const claimed = new Event('native:back', { cancelable: true });
+    claimed.preventDefault();
+    window.dispatchEvent(claimed);
+    expect(closed).toBe(0);
+    const back = new Event('native:back', { cancelable: true });
+    window.dispatchEvent(back);
+    expect(closed).toBe(1);
+    expect(back.defaultPrevented).toBe(true);
+  });
 });

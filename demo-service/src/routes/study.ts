@@ -5,6 +5,7 @@ import { requireOwnAccount } from '../auth-guard.ts';
 import { saoPauloDate } from '../sao-paulo-time.ts';
 import type { Store } from '../state.ts';
 import type { StudyEngine } from '../study-engine.ts';
+import { trackKnowledge } from '../study-knowledge.ts';
 import { writeLesson } from '../study-lessons.ts';
 import {
   isPreparing,
@@ -349,6 +350,18 @@ export const studyRoutes: FastifyPluginAsync<StudyRoutesOptions> = async (app, {
       return lessonsOf(studyOf(request), track.id).slice(0, limit).map(lessonView);
     },
   );
+
+  // What the user knows of each concept, from the answered lessons.
+  app.get<{ Params: TrackParams }>('/tracks/by-id/:track/knowledge', async (request, reply) => {
+    const track = trackOf(request, reply);
+    if (!track) return reply;
+    return { concepts: trackKnowledge(lessonsOf(studyOf(request), track.id)) };
+  });
+
+  app.get<{ Params: UserParams }>('/knowledge/:user', async (request) => {
+    const study = studyOf(request);
+    return { concepts: study.tracks.flatMap((track) => trackKnowledge(lessonsOf(study, track.id))) };
+  });
 
   const latestOf = (operations: StudyOperation[], trackId: string) =>
     operations.filter((operation) => operation.track_id === trackId).at(-1);
