@@ -92,9 +92,17 @@ test.describe('Hoje', () => {
         if (url.origin !== service.origin || url.pathname.startsWith('/__test/')) return;
         seen.push({ line: `${request.method()} ${url.pathname}${url.search}`, at: Date.now() });
       });
-      // The profile answers as over a real network, so the first load is still running when the
-      // events stream comes alive on any machine: its first SYNC then finds the load in flight.
-      await service.delay({ path: '/api/v1/game/profile/*', ms: 1_500, times: 1 });
+      // The first profile answer waits until the events stream is alive, so on any machine the
+      // stream's first SYNC finds the page's first load still running (a stream that comes alive
+      // after a finished load rightly asks for a reload: changes may have been missed between).
+      let heldOnce = false;
+      await page.route('**/api/v1/game/profile/**', async (route) => {
+        if (!heldOnce) {
+          heldOnce = true;
+          await page.getByText('AO VIVO', { exact: true }).waitFor({ timeout: 15_000 });
+        }
+        await route.continue();
+      });
       const synced = page.waitForResponse((response) => response.url().endsWith('/api/v1/sync'));
       // A returning user, as on a desktop start: the last session's user is noted.
       const noted = `localStorage.setItem('notes_user', ${JSON.stringify(JSON.stringify(DEMO_PLAYER.user))});`;
