@@ -90,6 +90,11 @@ test.describe('sign-in page', () => {
     await expect(signInHeading(page)).toBeVisible();
     await signUp(page, 'Bruna Lima', 'Bruna@Example.com', 'senha-da-bruna');
     await expect(sideNav(page)).toBeVisible();
+    // A new account is greeted by the first-run dialog; the page behind it waits until it is closed.
+    await page
+      .getByRole('dialog', { name: 'Você foi escolhido como jogador.' })
+      .getByRole('button', { name: 'Pular' })
+      .click();
     await expect(page.getByText('Bruna', { exact: true }), 'user chip shows the first name').toBeVisible();
 
     const first = await stored(() => host.vault());
