@@ -7,6 +7,7 @@
 
 import { execFile } from 'node:child_process';
 import type { StudyLesson } from './study.ts';
+import { wavOf } from './wav.ts';
 
 export type NarrationStatus = 'QUEUED' | 'SCRIPTING' | 'SYNTHESIZING' | 'READY' | 'ERROR';
 
@@ -118,32 +119,12 @@ export function narrationView(narration: StudyNarration | undefined, now: Date, 
 
 export const isPreparing = (narration: StudyNarration, now: Date) => Date.parse(narration.ready_at) > now.getTime();
 
-/** A WAV file (16-bit mono PCM) holding `samples`. */
-export function wavFile(samples: Int16Array, rate: number): Buffer {
-  const data = Buffer.alloc(samples.length * 2);
-  samples.forEach((sample, i) => data.writeInt16LE(sample, i * 2));
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0, 'ascii');
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8, 'ascii');
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36, 'ascii');
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
-
 /** A quiet tone of `seconds`, its pitch rising with the part, so two parts never sound (or weigh) the same. */
 export function toneWav(part: number, seconds = 1.5, rate = 8000): Buffer {
   const samples = new Int16Array(Math.round(seconds * rate));
   const hz = 330 + 55 * part;
   for (let i = 0; i < samples.length; i++) samples[i] = Math.round(3000 * Math.sin((2 * Math.PI * hz * i) / rate));
-  return wavFile(samples, rate);
+  return wavOf(samples, rate);
 }
 
 export const SYNTHESIS_FAILED = 'Não foi possível sintetizar a voz desta parte.';

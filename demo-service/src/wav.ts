@@ -6,11 +6,12 @@ const SAMPLE_RATE = 16_000;
 
 /** Mono 16-bit PCM of `samples` in a RIFF/WAVE container. */
 export function wavOf(samples: Int16Array, rate = SAMPLE_RATE): Buffer {
-  const data = Buffer.from(samples.buffer, samples.byteOffset, samples.byteLength);
+  const data = Buffer.alloc(samples.length * 2);
+  samples.forEach((sample, i) => data.writeInt16LE(sample, i * 2));
   const header = Buffer.alloc(44);
-  header.write('RIFF', 0, 'latin1');
+  header.write('RIFF', 0, 'ascii');
   header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8, 'latin1');
+  header.write('WAVEfmt ', 8, 'ascii');
   header.writeUInt32LE(16, 16);
   header.writeUInt16LE(1, 20);
   header.writeUInt16LE(1, 22);
@@ -18,7 +19,7 @@ export function wavOf(samples: Int16Array, rate = SAMPLE_RATE): Buffer {
   header.writeUInt32LE(rate * 2, 28);
   header.writeUInt16LE(2, 32);
   header.writeUInt16LE(16, 34);
-  header.write('data', 36, 'latin1');
+  header.write('data', 36, 'ascii');
   header.writeUInt32LE(data.length, 40);
   return Buffer.concat([header, data]);
 }
